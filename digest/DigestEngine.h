@@ -1,0 +1,24 @@
+#pragma once
+// MD5, SHA1 and CRC32 of byte strings and files, rendered as uppercase hex. Safe from any thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class DigestKind { Md5, Sha1, Crc32 };
+
+// The first selected of MD5, SHA1, CRC32, in that order; none when nothing is selected.
+std::optional<DigestKind> SelectDigestKind(bool md5Selected, bool sha1Selected, bool crc32Selected);
+
+std::string DigestOfBytes(DigestKind kind, const void* bytes, std::size_t length);
+inline std::string DigestOfBytes(DigestKind kind, std::string_view bytes) {
+    return DigestOfBytes(kind, bytes.data(), bytes.size());
+}
+
+// A file that cannot be opened gives "" for MD5 and SHA1 and "00000000" for CRC32.
+std::string DigestOfFile(DigestKind kind, const std::string& path);
+
+std::string RenderDigestBytes(const unsigned char* bytes, std::size_t count);
+std::string RenderCrc32(std::uint32_t value);

@@ -1,0 +1,3 @@
+#include "frame/StartUp.h"
+
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

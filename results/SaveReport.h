@@ -1,0 +1,4 @@
+#pragma once
+
+// The action of SaveButton.
+void SaveReport();
