@@ -4,10 +4,24 @@
 //
 // User actions queue the reports the real window would make, in the same order; tests then take
 // them with WaitEvent (or RunPendingEvents) and hand them to DispatchEvent. Thread-safe.
+//
+// As in the real window, a user action taken while reports are still queued takes effect when the
+// UI thread reaches it, after those reports have been taken: after Click(InputArea), typed text
+// appears only once InputArea's focus report is taken, and an option clicked away from InputArea
+// becomes selected only after InputArea's focus-lost report. With nothing queued it takes effect
+// at once. InputArea gives every line break back as "\r\n". HashField and ReferenceField report
+// a change of their text, also when SetControlText makes it. WaitEvent on an empty queue waits
+// for a report (from any thread) and gives an OtherEvent after 10 s instead of hanging a test.
 
 #include "frame/WindowSystem.h"
 
+// Code page 936 cannot hold a literal of the whole <chrono> (the micro sign of its C++20 output
+// part), and tests compile with that character set; the durations and clocks are all we need.
+#if __has_include(<bits/chrono.h>)
+#include <bits/chrono.h>
+#else
 #include <chrono>
+#endif
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +50,7 @@ std::optional<int> FocusedControl();
 // its click; an option button becomes the selected one of its group and reports its click.
 void Click(int control);
 // Text typed or pasted into a control by the user, replacing its text (code page 936 bytes).
+// The control takes the focus first; read-only fields, buttons and labels take no typing.
 // InputArea reports nothing for it; single-line edits report a text change.
 void Type(int control, std::string_view text);
 // A drop of these native paths onto the window: queues one FilesDropped event.
