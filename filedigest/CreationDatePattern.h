@@ -1,0 +1,13 @@
+#pragma once
+
+#include "filedigest/LocalDateTime.h"
+
+#include <string>
+#include <string_view>
+
+// "%yyyy年%mm月%dd日 %hh:%ii:%ss" as code page 936 bytes.
+extern const std::string_view CreationDatePattern;
+
+// Replaces the tokens %yyyy, %mm, %dd, %hh, %ii, %ss (any letter case) by the fields of date and
+// copies every other byte. A "%" that begins no token is copied together with the byte after it.
+std::string RenderDate(std::string_view pattern, const LocalDateTime& date);
