@@ -1,4 +1,20 @@
-// PLACEHOLDER: replaced by the real implementation
 #include "results/CompareWithReference.h"
 
-void CompareWithReference() {}
+#include "frame/ControlTable.h"
+#include "frame/WindowSystem.h"
+#include "results/ReferenceDecision.h"
+
+#include <string>
+
+void CompareWithReference() {
+    // Both texts are read before any message box, so a digest finishing meanwhile cannot change
+    // the outcome shown.
+    const std::string reference = GetControlText(ReferenceField);
+    const std::string hashText = GetControlText(HashField);
+
+    const ReferenceOutcome outcome = DecideReferenceOutcome(reference, hashText);
+    if (outcome == ReferenceOutcome::NoMessage)
+        return;
+    const OutcomeMessage message = MessageOfOutcome(outcome);
+    ShowMessageBox(message.title, message.text);
+}

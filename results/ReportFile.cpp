@@ -1,0 +1,54 @@
+#include "results/ReportFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+  private:
+    int fd_;
+};
+
+// Two ways, as the program always made them: create or replace first, then empty an existing file.
+// The second catches a file that refuses to be opened for creation but not for writing, as
+// fs.protected_regular does for another user's file in a sticky folder.
+int OpenReportFile(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    return fd;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteReportFile(const std::string& path, std::string_view bytes) {
+    const FileDescriptor file(OpenReportFile(path));
+    if (!file.valid())
+        return false;
+    return WriteAll(file.get(), bytes);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Replaces the content of the file at path (native bytes) with bytes, creating the file when there
+// is none. False when it could be neither created nor emptied, or a write failed part way.
+bool WriteReportFile(const std::string& path, std::string_view bytes);
