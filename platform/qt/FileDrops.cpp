@@ -1,0 +1,117 @@
+#include "platform/qt/QtWindow.h"
+
+#include "frame/WindowSystem.h"
+
+#include <QAbstractScrollArea>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::mutex DropsLock;
+std::map<DropHandle, std::vector<std::string>> Drops;
+DropHandle LastDropHandle = 0;
+
+// A drag that carries files: local file addresses only. Anything else (text, web links) is left
+// to the widgets, which handle text as they always do.
+bool CarriesFiles(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return !urls.isEmpty() &&
+           std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// A copy, never a move: the drag source must not delete what it dropped on us.
+void AcceptAsCopy(QDropEvent* event) {
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+class DropWatcher : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (!CarriesFiles(drag->mimeData()))
+                return false;
+            AcceptAsCopy(drag);
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!CarriesFiles(drop->mimeData()))
+                return false;
+            std::vector<std::string> paths;
+            for (const QUrl& url : drop->mimeData()->urls())
+                paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+            AcceptAsCopy(drop);
+            WindowEvent dropped;
+            dropped.kind = EventKind::FilesDropped;
+            dropped.dropHandle = RegisterDrop(std::move(paths));
+            PostWindowEvent(dropped);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+void WatchFileDrops(QWidget* window) {
+    auto* watcher = new DropWatcher(window);
+    window->setAcceptDrops(true);
+    window->installEventFilter(watcher);
+    // The edits take drops themselves (as text); they see file drags here first.
+    for (int id = 0; id < ControlCount; ++id) {
+        QWidget* control = ControlWidget(id);
+        if (control == nullptr)
+            continue;
+        control->installEventFilter(watcher);
+        if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(control))
+            scrollArea->viewport()->installEventFilter(watcher);
+    }
+}
+
+DropHandle RegisterDrop(std::vector<std::string> paths) {
+    std::lock_guard lock(DropsLock);
+    const DropHandle handle = ++LastDropHandle;
+    Drops.emplace(handle, std::move(paths));
+    return handle;
+}
+
+std::size_t DroppedItemCount(DropHandle drop) {
+    std::lock_guard lock(DropsLock);
+    const auto found = Drops.find(drop);
+    return found == Drops.end() ? 0 : found->second.size();
+}
+
+std::string DroppedItemName(DropHandle drop, std::size_t index) {
+    std::lock_guard lock(DropsLock);
+    const auto found = Drops.find(drop);
+    if (found == Drops.end() || index >= found->second.size())
+        return {};
+    return found->second[index];
+}
+
+void ReleaseDrop(DropHandle drop) {
+    std::lock_guard lock(DropsLock);
+    Drops.erase(drop);
+}

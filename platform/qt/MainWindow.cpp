@@ -1,0 +1,249 @@
+#include "platform/qt/QtWindow.h"
+
+#include "frame/WindowSystem.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTranslator>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Centred on the screen; an outer size larger than the screen is cut to it.
+void PlaceMainWindow(QWidget* window) {
+    QScreen* screen = window->screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->geometry();
+    const QMargins frame =
+        window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const int outerWidth = std::min(ClientWidth + frameWidth, area.width());
+    const int outerHeight = std::min(ClientHeight + frameHeight, area.height());
+    const QSize client(std::max(outerWidth - frameWidth, 1),
+                       std::max(outerHeight - frameHeight, 1));
+    window->setFixedSize(client);
+    const QPoint outerTopLeft(area.x() + (area.width() - outerWidth) / 2,
+                              area.y() + (area.height() - outerHeight) / 2);
+    window->setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), client));
+}
+
+// The close box, the window menu and Alt+F4 only ask; the loop decides.
+class MainWindow : public QWidget {
+  public:
+    MainWindow() : QWidget(nullptr, WindowFlags()) {}
+
+    static Qt::WindowFlags WindowFlags() {
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    }
+
+  protected:
+    bool event(QEvent* event) override {
+        // The window manager's frame is known only once the window is up: centre the whole
+        // window then, once.
+        const bool placedByManager =
+            event->type() == QEvent::Move || event->type() == QEvent::WindowActivate;
+        if (!framePlaced_ && placedByManager && windowHandle() != nullptr &&
+            !windowHandle()->frameMargins().isNull()) {
+            framePlaced_ = true;
+            PlaceMainWindow(this);
+        }
+        return QWidget::event(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        WindowEvent request;
+        request.kind = EventKind::CloseRequest;
+        PostWindowEvent(request);
+    }
+
+  private:
+    bool framePlaced_ = false;
+};
+
+QPointer<QWidget> TheMainWindow;
+std::array<QPointer<QWidget>, ControlCount> Controls;
+
+// Qt warns when the runtime folder is missing; give it a private one that only we can enter.
+void EnsurePrivateRuntimeFolder() {
+    if (std::getenv("XDG_RUNTIME_DIR") != nullptr)
+        return;
+    const uid_t uid = getuid();
+    std::string folder = "/tmp/runtime-velorin-" + std::to_string(uid);
+    mkdir(folder.c_str(), 0700);
+    struct stat info {};
+    const bool usable = lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                        info.st_uid == uid && (info.st_mode & 077) == 0;
+    if (!usable) {
+        std::string pattern = "/tmp/runtime-velorin-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        folder = pattern;
+    }
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
+QWidget* MakeControl(const ControlSpec& spec, QWidget* window, QButtonGroup* options) {
+    const QString text = QStringFromCp936(spec.text);
+    switch (spec.kind) {
+    case ControlKind::RichEdit: {
+        auto* edit = new QPlainTextEdit(window);
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit->setTabChangesFocus(false);
+        edit->setPlainText(InputAreaTextFromCp936(spec.text));
+        return edit;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel(window);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setText(text);
+        return label;
+    }
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(text, window);
+        button->setAutoDefault(false);
+        // The default look only: the keyboard rules keep Enter from pressing it.
+        button->setDefault((spec.extraStyle & DefaultButton) != 0);
+        return button;
+    }
+    case ControlKind::OptionButton: {
+        auto* option = new QRadioButton(text, window);
+        options->addButton(option, spec.id);
+        return option;
+    }
+    case ControlKind::SingleLineEdit: {
+        auto* edit = new QLineEdit(window);
+        edit->setMaxLength(INT_MAX); // the program's texts are never cut
+        edit->setReadOnly((spec.extraStyle & ReadOnly) != 0);
+        edit->setFocusPolicy(Qt::StrongFocus);
+        edit->setText(text);
+        return edit;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QWidget* MainWindowWidget() {
+    return TheMainWindow.data();
+}
+
+QWidget* ControlWidget(int control) {
+    if (control < 0 || control >= ControlCount)
+        return nullptr;
+    return Controls[static_cast<std::size_t>(control)].data();
+}
+
+int ControlOfWidget(const QObject* widget) {
+    if (widget == nullptr)
+        return -1;
+    for (int id = 0; id < ControlCount; ++id)
+        if (Controls[static_cast<std::size_t>(id)].data() == widget)
+            return id;
+    return -1;
+}
+
+void PreparePlatform(int argc, char** argv) {
+    EnsurePrivateRuntimeFolder();
+    if (QApplication::instance() == nullptr) {
+        // The program reads no command line: Qt sees the program name only.
+        static int qtArgc = 1;
+        static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("velorin-hash"), nullptr};
+        new QApplication(qtArgc, qtArgv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    static QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+
+    Q_INIT_RESOURCE(velorin);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velorin-hash.ico")));
+
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+bool BuildMainWindow() {
+    if (QApplication::instance() == nullptr)
+        return false;
+    DestroyMainWindow();
+    ClearWindowEvents();
+
+    auto* window = new MainWindow;
+    TheMainWindow = window;
+    window->setWindowTitle(QStringFromCp936(MainWindowTitle));
+    window->setFocusPolicy(Qt::NoFocus);
+    PlaceMainWindow(window);
+    // Qt would focus the first control when the window becomes active; the window itself holds
+    // the focus instead, so that no control has it until the user gives it one.
+    window->setFocus(Qt::OtherFocusReason);
+    window->show();
+
+    auto* options = new QButtonGroup(window);
+    options->setExclusive(true);
+    for (const ControlSpec& spec : ControlTable) {
+        QWidget* control = MakeControl(spec, window, options);
+        if (control == nullptr)
+            continue;
+        control->setObjectName(
+            QString::fromLatin1(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
+        control->setGeometry(spec.x, spec.y, spec.width, spec.height);
+        if (auto* option = qobject_cast<QRadioButton*>(control))
+            UseCompactOptionLook(option);
+        control->show();
+        Controls[static_cast<std::size_t>(spec.id)] = control;
+    }
+    WatchControls(window);
+    return true;
+}
+
+void MakeMainWindowTopmost() {
+    QWidget* window = MainWindowWidget();
+    if (window == nullptr)
+        return;
+    const Qt::WindowFlags flags = window->windowFlags() | Qt::WindowStaysOnTopHint;
+    // QWidget::setWindowFlags would hide and re-show the window; tell the window system directly.
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
+}
+
+void AcceptFileDrops() {
+    if (QWidget* window = MainWindowWidget())
+        WatchFileDrops(window);
+}
+
+void DestroyMainWindow() {
+    delete TheMainWindow.data();
+    TheMainWindow = nullptr;
+    for (auto& control : Controls)
+        control = nullptr;
+}

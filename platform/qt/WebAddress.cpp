@@ -1,0 +1,10 @@
+#include "platform/qt/QtWindow.h"
+
+#include "frame/WindowSystem.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void OpenWebAddress(std::string_view address) {
+    RunOnUiThread([address] { QDesktopServices::openUrl(QUrl(QStringFromCp936(address))); });
+}
