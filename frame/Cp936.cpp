@@ -11,19 +11,40 @@ struct IconvCloser {
 };
 using IconvOwner = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
 
-// Bytes of the UTF-8 sequence that starts with lead, at least 1.
-std::size_t Utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF7)
-        return 4;
-    if (lead >= 0xE0)
-        return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC2)
-        return 2;
-    return 1;
+// Bytes to pass over where iconv stopped in UTF-8: a whole character that CP936 lacks, or else the
+// longest start of a well-formed sequence, at least one byte. A stray byte (a file name in another
+// encoding) thus never swallows the characters after it.
+std::size_t Utf8SkipLength(const unsigned char* s, std::size_t left) {
+    const unsigned char lead = s[0];
+    std::size_t length = 1;
+    unsigned char low = 0x80, high = 0xBF; // second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
+    }
+    std::size_t i = 1;
+    for (; i < length && i < left; ++i) {
+        const bool fits = i == 1 ? s[i] >= low && s[i] <= high : s[i] >= 0x80 && s[i] <= 0xBF;
+        if (!fits)
+            break;
+    }
+    return i;
 }
 
-// Bytes of the CP936 character that starts with lead, at least 1.
-std::size_t Cp936SequenceLength(unsigned char lead) { return lead >= 0x81 && lead <= 0xFE ? 2 : 1; }
+// Bytes to pass over where iconv stopped in CP936: a lead byte with a trail byte is one unmapped
+// character; any other byte stands alone.
+std::size_t Cp936SkipLength(const unsigned char* s, std::size_t left) {
+    const bool lead = s[0] >= 0x81 && s[0] <= 0xFE;
+    const bool trail = left > 1 && s[1] >= 0x40 && s[1] <= 0xFE && s[1] != 0x7F;
+    return lead && trail ? 2 : 1;
+}
 
 template <class SkipLength>
 std::string Convert(const char* to, const char* from, std::string_view in, SkipLength skipLength) {
@@ -45,7 +66,7 @@ std::string Convert(const char* to, const char* from, std::string_view in, SkipL
         if (rc != static_cast<std::size_t>(-1) || errno == E2BIG)
             continue;
         // EILSEQ or EINVAL: an unrepresentable, malformed or cut-off character.
-        std::size_t skip = std::min(skipLength(static_cast<unsigned char>(*src)), srcLeft);
+        const std::size_t skip = skipLength(reinterpret_cast<const unsigned char*>(src), srcLeft);
         src += skip;
         srcLeft -= skip;
         out.push_back('?');
@@ -57,9 +78,9 @@ std::string Convert(const char* to, const char* from, std::string_view in, SkipL
 } // namespace
 
 std::string Cp936FromUtf8(std::string_view utf8) {
-    return Convert("CP936", "UTF-8", utf8, Utf8SequenceLength);
+    return Convert("CP936", "UTF-8", utf8, Utf8SkipLength);
 }
 
 std::string Utf8FromCp936(std::string_view cp936) {
-    return Convert("UTF-8", "CP936", cp936, Cp936SequenceLength);
+    return Convert("UTF-8", "CP936", cp936, Cp936SkipLength);
 }
