@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Installs the Debian package on this machine, checks what it put where a desktop looks for it,
+# starts the installed program under a private X server, waits for its window and closes it with
+# Alt+F4 as a user would. Removes the package again unless it was installed before. Needs root.
+# Usage: tests/package/test-package.sh <velorin-hash_*.deb>
+set -euo pipefail
+
+deb=$(realpath "$1")
+package=velorin-hash
+title="Velorin哈希值计算工具1.7"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+[ "$(id -u)" -eq 0 ] || fail "installing a package needs root"
+[ -f "$deb" ] || fail "no package at $1"
+
+work=$(mktemp -d)
+installed_before=no
+dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" && installed_before=yes
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    if [ "$installed_before" = no ]; then
+        dpkg -r "$package" >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The libraries come from dpkg-shlibdeps; a package without them would install and not start.
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libssl3 libc6 fonts-wqy-microhei; do
+    grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+
+echo "Installing $deb"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log" >&2; fail "apt-get install"; }
+dpkg-query -W -f='${Status}' "$package" | grep -q "ok installed" || fail "not installed"
+
+program=$(command -v velorin-hash) || fail "velorin-hash is not on the PATH"
+[ "$program" = /usr/bin/velorin-hash ] || fail "program at $program"
+desktop=/usr/share/applications/velorin-hash.desktop
+icon=/usr/share/icons/hicolor/32x32/apps/velorin-hash.png
+[ -f "$desktop" ] || fail "no $desktop"
+grep -qx "Exec=velorin-hash" "$desktop" || fail "desktop entry does not start velorin-hash"
+grep -qx "Icon=velorin-hash" "$desktop" || fail "desktop entry does not name the icon"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+fi
+[ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$icon is no PNG"
+# PNG header: width and height, 4 bytes each, big-endian, at offset 16.
+[ "$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')" = "0 0 0 32 0 0 0 32" ] ||
+    fail "$icon is not 32 x 32"
+
+# A private display and a window manager, so that Alt+F4 closes the window as on a desktop.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+
+velorin-hash >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "Velorin" | head -n1) || {
+    cat "$work/program.log" >&2
+    fail "the installed program showed no window"
+}
+shown=$(xdotool getwindowname "$window")
+[ "$shown" = "$title" ] || fail "window titled '$shown'"
+echo "Window $window shown: $shown"
+
+xdotool windowactivate --sync "$window"
+xdotool key --clearmodifiers alt+F4
+status=0
+for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "Alt+F4 did not end the program"
+wait "$program_pid" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/program.log" >&2; fail "the program ended with $status"; }
+echo "PASS: package installs, starts, shows its window and closes"
