@@ -63,6 +63,7 @@ bool DropReleased(DropHandle drop);
 void ScriptOpenDialog(std::string answer);
 void ScriptOpenDialog(std::function<std::string()> answer);
 void ScriptSaveDialog(SaveDialogAnswer answer);
+void ScriptSaveDialog(std::function<SaveDialogAnswer()> answer);
 
 struct SaveDialogRecord {
     std::string title;

@@ -24,18 +24,23 @@ std::string ShowOpenDialog(std::string_view title) {
 
 SaveDialogAnswer ShowSaveDialog(std::string_view title, std::span<const FileFilter> filters) {
     State& state = TheState();
-    std::lock_guard lock(state.mutex);
-    sim::SaveDialogRecord record{std::string(title), {}};
-    for (const FileFilter& filter : filters)
-        record.filters.emplace_back(filter.description, filter.pattern);
-    state.saveDialogs.push_back(std::move(record));
-    SaveDialogAnswer answer;
-    if (!state.saveAnswers.empty()) {
-        answer = std::move(state.saveAnswers.front());
-        state.saveAnswers.pop_front();
+    SaveDialogScript answer;
+    {
+        std::lock_guard lock(state.mutex);
+        sim::SaveDialogRecord record{std::string(title), {}};
+        for (const FileFilter& filter : filters)
+            record.filters.emplace_back(filter.description, filter.pattern);
+        state.saveDialogs.push_back(std::move(record));
+        if (!state.saveAnswers.empty()) {
+            answer = std::move(state.saveAnswers.front());
+            state.saveAnswers.pop_front();
+        }
+        NoteChange(state);
     }
-    NoteChange(state);
-    return answer;
+    // While the dialog is open the script may change the controls, so it runs without the lock.
+    if (auto* function = std::get_if<std::function<SaveDialogAnswer()>>(&answer))
+        return (*function)();
+    return std::get<SaveDialogAnswer>(answer);
 }
 
 void ShowMessageBox(std::string_view title, std::string_view text) {
@@ -69,7 +74,13 @@ void ScriptOpenDialog(std::function<std::string()> answer) {
 void ScriptSaveDialog(SaveDialogAnswer answer) {
     State& state = TheState();
     std::lock_guard lock(state.mutex);
-    state.saveAnswers.push_back(std::move(answer));
+    state.saveAnswers.emplace_back(std::move(answer));
+}
+
+void ScriptSaveDialog(std::function<SaveDialogAnswer()> answer) {
+    State& state = TheState();
+    std::lock_guard lock(state.mutex);
+    state.saveAnswers.emplace_back(std::move(answer));
 }
 
 std::vector<std::string> OpenDialogTitles() {

@@ -34,6 +34,7 @@ struct DropRecord {
 };
 
 using OpenDialogScript = std::variant<std::string, std::function<std::string()>>;
+using SaveDialogScript = std::variant<SaveDialogAnswer, std::function<SaveDialogAnswer()>>;
 
 struct State {
     std::mutex mutex;
@@ -50,7 +51,7 @@ struct State {
     DropHandle lastDrop = 0; // never reset, so a stale handle never names a later drop
 
     std::deque<OpenDialogScript> openAnswers;
-    std::deque<SaveDialogAnswer> saveAnswers;
+    std::deque<SaveDialogScript> saveAnswers;
     std::vector<std::string> openDialogTitles;
     std::vector<SaveDialogRecord> saveDialogs;
     std::vector<MessageBoxRecord> messageBoxes;

@@ -198,6 +198,21 @@ TEST_F(ReportSave, CancelWritesNothingAfterAnEarlierSave) {
     EXPECT_EQ(ReadFile(folder_ / "first.txt"), AbcReport);
 }
 
+TEST_F(ReportSave, TextsAreReadAgainAfterTheDialog) {
+    // A file digest finishes while the dialog is open.
+    const std::string fileInfo = "/tmp/a.bin\r\n\xCE\xC4\xBC\xFE\xB4\xF3\xD0\xA1\xA3\xBA"
+                                 "3\xD7\xD6\xBD\xDA\r\n" +
+                                 std::string(CreationDateLabel) + "\xA3\xBA";
+    Show("abc", AbcMd5);
+    const fs::path target = folder_ / "late";
+    sim::ScriptSaveDialog([&] {
+        Show(fileInfo, AbcSha1);
+        return SaveDialogAnswer{target.string(), 1};
+    });
+    SaveReport();
+    EXPECT_EQ(ReadFile(target), FileCaption + fileInfo + "\r\n" + Sha1Caption + AbcSha1);
+}
+
 TEST_F(ReportSave, TargetsThatCannotBeWrittenChangeNothing) {
     fs::create_directory(folder_ / "folder");
     fs::create_directory(folder_ / "dir.txt");
