@@ -1,0 +1,182 @@
+#include "filedigest/FileIntake.h"
+#include "filedigest/CreationDatePattern.h"
+#include "filedigest/FileQuery.h"
+#include "frame/Texts.h"
+#include "platform/sim/Sim.h"
+
+#include "FileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using filetest::DropNow;
+using filetest::TempFolder;
+using filetest::WaitForWrites;
+using filetest::WritesTo;
+
+constexpr std::string_view Md5OfAbc = "900150983CD24FB0D6963F7D28E17F72";
+constexpr std::string_view Sha1OfAbc = "A9993E364706816ABA3E25717850C26C9CD0D89D";
+constexpr std::string_view Crc32OfAbc = "352441C2";
+constexpr std::string_view Md5OfEmpty = "D41D8CD98F00B204E9800998ECF8427E";
+
+// The description a worker gives of path, with the date the file system reports for it.
+std::string Described(const std::string& path, std::string_view size) {
+    return path + "\r文件大小：" + std::string(size) + "字节\r创建日期：" +
+           RenderDate(CreationDatePattern, QueryCreationDate(path));
+}
+
+class FileIntake : public ::testing::Test {
+  protected:
+    void SetUp() override { sim::Reset(); }
+    TempFolder folder;
+};
+
+TEST_F(FileIntake, ADroppedFileIsDescribedThenDigestedWithTheSelectedKind) {
+    const std::string abc = folder.Write("abc.txt", "abc");
+    const std::string empty = folder.Write("empty.bin", "");
+    const struct {
+        std::string path;
+        int option;
+        std::string_view size;
+        std::string_view digest;
+    } cases[] = {
+        {abc, Md5Option, "3", Md5OfAbc},
+        {abc, Sha1Option, "3", Sha1OfAbc},
+        {abc, Crc32Option, "3", Crc32OfAbc},
+        {empty, Md5Option, "0", Md5OfEmpty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.option));
+        sim::Reset();
+        SelectOption(c.option);
+        const DropHandle drop = DropNow({c.path});
+        ASSERT_TRUE(WaitForWrites(HashField, 2));
+        EXPECT_EQ(WritesTo(InputArea), std::vector{Described(c.path, c.size)});
+        EXPECT_EQ(WritesTo(HashField),
+                  (std::vector<std::string>{std::string(BusyNotice), std::string(c.digest)}));
+        EXPECT_TRUE(sim::DropReleased(drop));
+        EXPECT_EQ(CurrentFilePathCopy(), c.path);
+    }
+}
+
+TEST_F(FileIntake, ADropThatIsNotOneRegularFileIsRefused) {
+    const std::string a = folder.Write("a.txt", "abc");
+    const std::string b = folder.Write("b.txt", "abc");
+    // Two items whose joined names name a real file: a folder, then a file.
+    const std::string dir = folder / "dir";
+    const std::string other = folder.Write("other.txt", "abc");
+    std::filesystem::create_directories(dir + folder.Path());
+    const std::string joinedTarget = dir + other;
+    std::ofstream(joinedTarget) << "abc";
+    ASSERT_EQ(QueryFileSize(joinedTarget), 3);
+    const std::string fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    const struct {
+        const char* what;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"two files", {a, b}},  {"two items that join into a file's name", {dir, other}},
+        {"a folder", {dir}},    {"a folder with a trailing slash", {dir + "/"}},
+        {"the root", {"/"}},    {"nothing there", {folder / "missing"}},
+        {"a FIFO", {fifo}},     {"a device that never ends", {"/dev/zero"}},
+        {"no item at all", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::Reset();
+        const DropHandle drop = DropNow(c.items);
+        ASSERT_TRUE(WaitForWrites(HashField, 1));
+        EXPECT_EQ(WritesTo(HashField), std::vector{std::string(SingleFileNotice)});
+        EXPECT_TRUE(WritesTo(InputArea).empty());
+        EXPECT_EQ(GetControlText(InputArea), InputHint);
+        EXPECT_TRUE(sim::DropReleased(drop));
+        std::string joined;
+        for (const std::string& item : c.items)
+            joined += item;
+        EXPECT_EQ(CurrentFilePathCopy(), joined);
+    }
+}
+
+TEST_F(FileIntake, APathLongerThanTheOldLimitIsTakenWhole) {
+    std::string deep = folder.Path();
+    while (deep.size() < 300)
+        deep += "/a-folder-name-long-enough-to-pass-two-hundred-and-sixty-bytes";
+    std::filesystem::create_directories(deep);
+    const std::string file = deep + "/abc.txt";
+    std::ofstream(file) << "abc";
+
+    DropNow({file});
+    ASSERT_TRUE(WaitForWrites(HashField, 2));
+    EXPECT_EQ(WritesTo(InputArea), std::vector{Described(file, "3")});
+    EXPECT_EQ(GetControlText(HashField), Md5OfAbc);
+}
+
+TEST_F(FileIntake, AFilePickedInTheOpenDialogIsDigested) {
+    const std::string file = folder.Write("abc.txt", "abc");
+    sim::ScriptOpenDialog(file);
+    sim::Click(PickFileButton);
+    sim::RunPendingEvents();
+
+    ASSERT_TRUE(WaitForWrites(HashField, 2));
+    EXPECT_EQ(sim::OpenDialogTitles(), std::vector<std::string>{"请选择你要计算哈希值的文件："});
+    EXPECT_EQ(WritesTo(InputArea), std::vector{Described(file, "3")});
+    EXPECT_EQ(WritesTo(HashField),
+              (std::vector<std::string>{std::string(BusyNotice), std::string(Md5OfAbc)}));
+    EXPECT_EQ(CurrentFilePathCopy(), file);
+}
+
+TEST_F(FileIntake, ACancelledDialogChangesNothingButForgetsThePath) {
+    const std::string file = folder.Write("abc.txt", "abc");
+    DropNow({file});
+    ASSERT_TRUE(WaitForWrites(HashField, 2));
+    const auto writesBefore = sim::TextWrites().size();
+    const std::string inputBefore = GetControlText(InputArea);
+
+    sim::ScriptOpenDialog(std::string());
+    PickFileWorker();
+
+    EXPECT_EQ(sim::OpenDialogTitles().size(), 1u);
+    EXPECT_EQ(CurrentFilePathCopy(), "");
+    EXPECT_EQ(sim::TextWrites().size(), writesBefore);
+    EXPECT_EQ(GetControlText(InputArea), inputBefore);
+    EXPECT_EQ(GetControlText(HashField), Md5OfAbc);
+}
+
+TEST_F(FileIntake, ATypedNameOfNoFileIsDescribedAsSuchAndGivesNoDigest) {
+    const std::string typed = folder / "typed-but-missing.txt";
+    const struct {
+        int option;
+        std::string_view digest;
+    } cases[] = {{Md5Option, ""}, {Sha1Option, ""}, {Crc32Option, "00000000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        sim::Reset();
+        SelectOption(c.option);
+        sim::ScriptOpenDialog(typed);
+        PickFileWorker();
+        EXPECT_EQ(WritesTo(InputArea),
+                  std::vector{typed + "\r文件大小：-1字节\r创建日期：1970年01月01日 00:00:00"});
+        EXPECT_EQ(WritesTo(HashField),
+                  (std::vector<std::string>{std::string(BusyNotice), std::string(c.digest)}));
+        EXPECT_EQ(CurrentFilePathCopy(), typed);
+    }
+}
+
+TEST_F(FileIntake, APickedFifoIsDescribedButNeverRead) {
+    const std::string fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    sim::ScriptOpenDialog(fifo);
+    sim::Click(PickFileButton);
+    sim::RunPendingEvents();
+
+    ASSERT_TRUE(WaitForWrites(HashField, 2));
+    EXPECT_EQ(WritesTo(InputArea), std::vector{Described(fifo, "-1")});
+    EXPECT_EQ(WritesTo(HashField),
+              (std::vector<std::string>{std::string(BusyNotice), std::string()}));
+}
+
+} // namespace
