@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench package check clean
 
 all: build
 
@@ -24,5 +24,13 @@ test: build
 bench: build
 	@tools/bench.sh $(BUILD)
 
+# The Debian package, in $(BUILD): velorin-hash_<version>_<arch>.deb
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# Sanitizers, fuzzing and the package installed and started; folders $(BUILD)-asan, -tsan, -fuzz.
+check: package
+	@JOBS=$(JOBS) tools/check.sh $(BUILD)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz
