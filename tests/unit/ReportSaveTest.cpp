@@ -243,6 +243,16 @@ TEST_F(ReportSave, TargetsThatCannotBeWrittenChangeNothing) {
     EXPECT_EQ(GetControlText(HashField), AbcMd5);
 }
 
+TEST_F(ReportSave, FailingWriteEndsTheSaveQuietly) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    Show("abc", AbcMd5);
+    sim::ScriptSaveDialog({"/dev/full", 1}); // every write fails with ENOSPC
+    SaveReport();
+    EXPECT_TRUE(sim::MessageBoxes().empty());
+    EXPECT_EQ(GetControlText(HashField), AbcMd5);
+}
+
 TEST_F(ReportSave, ReadOnlyFileAndFolderAreLeftAsTheyWere) {
     const fs::path readOnly = folder_ / "kept.txt";
     WriteFile(readOnly, "kept");
