@@ -1,4 +1,42 @@
-// PLACEHOLDER: replaced by the real implementation
 #include "digest/InputAreaDigest.h"
 
-void OnInputAreaEvent() {}
+#include "digest/DigestEngine.h"
+#include "frame/ControlTable.h"
+#include "frame/Texts.h"
+#include "frame/WindowSystem.h"
+
+#include <string>
+
+namespace {
+
+// The text of InputArea as read at the end of the previous InputArea event. UI thread only.
+std::string LastSeenInput;
+
+bool IsSelected(int option) {
+    return GetOptionState(option) == 1;
+}
+
+} // namespace
+
+void OnInputAreaEvent() {
+    // 1. The whole text, exactly as the control gives it.
+    const std::string input = GetControlText(InputArea);
+
+    // 2-4. Only a new, non-empty text that is not the hint is digested.
+    const bool worthDigesting = !input.empty() && input != LastSeenInput && input != InputHint;
+
+    // 5. The kind is the one selected now, not when the text was typed.
+    if (worthDigesting) {
+        const std::optional<DigestKind> kind = SelectDigestKind(
+            IsSelected(Md5Option), IsSelected(Sha1Option), IsSelected(Crc32Option));
+        if (kind)
+            SetControlText(HashField, DigestOfBytes(*kind, input));
+    }
+
+    // 6. Read again: a worker may have written InputArea meanwhile, and that text counts as seen.
+    LastSeenInput = GetControlText(InputArea);
+}
+
+void ForgetLastSeenInput() {
+    LastSeenInput.clear();
+}

@@ -1,0 +1,244 @@
+// Which action each report runs, and the order in which a click away from InputArea acts.
+
+#include "frame/Dispatch.h"
+#include "digest/InputAreaDigest.h"
+#include "frame/ControlTable.h"
+#include "frame/Texts.h"
+#include "frame/WindowSystem.h"
+#include "platform/sim/Sim.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+
+namespace {
+
+constexpr std::string_view Md5OfAbc = "900150983CD24FB0D6963F7D28E17F72";
+
+enum class Effect {
+    DigestShown,
+    FieldsCleared,
+    OpenDialogShown,
+    HomePageOpened,
+    SaveDialogShown,
+    MessageShown,
+    SomethingElse,
+};
+
+struct DispatchCase {
+    std::string name;
+    WindowEvent event;
+    std::set<Effect> effects;
+};
+
+// What the window shows and what was asked of the desktop since the set-up below.
+std::set<Effect> ObservedEffects() {
+    std::set<Effect> effects;
+    const std::string input = GetControlText(InputArea);
+    const std::string hash = GetControlText(HashField);
+    const std::string reference = GetControlText(ReferenceField);
+    if (input.empty() && hash.empty() && reference.empty())
+        effects.insert(Effect::FieldsCleared);
+    else if (hash == Md5OfAbc && input == "abc" && reference == "R")
+        effects.insert(Effect::DigestShown);
+    else if (hash != "H" || input != "abc" || reference != "R")
+        effects.insert(Effect::SomethingElse);
+    if (GetOptionState(Md5Option) != 1)
+        effects.insert(Effect::SomethingElse);
+    if (!sim::OpenDialogTitles().empty())
+        effects.insert(Effect::OpenDialogShown);
+    const auto addresses = sim::OpenedAddresses();
+    if (addresses == std::vector<std::string>{std::string(HomePageAddress)})
+        effects.insert(Effect::HomePageOpened);
+    else if (!addresses.empty())
+        effects.insert(Effect::SomethingElse);
+    if (!sim::SaveDialogs().empty())
+        effects.insert(Effect::SaveDialogShown);
+    if (!sim::MessageBoxes().empty())
+        effects.insert(Effect::MessageShown);
+    return effects;
+}
+
+std::vector<DispatchCase> DispatchCases() {
+    const std::pair<int, std::set<Effect>> actions[] = {
+        {InputArea, {Effect::DigestShown}},
+        {InputLabel, {}},
+        {ClearButton, {Effect::FieldsCleared}},
+        {HashLabel, {}},
+        {HashField, {}},
+        {PickFileButton, {Effect::OpenDialogShown}},
+        {HomePageButton, {Effect::HomePageOpened}},
+        {SaveButton, {Effect::SaveDialogShown}},
+        {KindLabel, {}},
+        {Md5Option, {}},
+        {Sha1Option, {}},
+        {Crc32Option, {}},
+        {ReferenceLabel, {}},
+        {ReferenceField, {}},
+        {CompareButton, {Effect::MessageShown}},
+        {-1, {}},
+        {ControlCount, {}},
+        {1000, {}},
+    };
+    // The action follows the control alone, whatever it reports.
+    const std::uint16_t notifications[] = {ClickedNotification,
+                                           FocusGainedNotification,
+                                           FocusLostNotification,
+                                           TextChangedNotification,
+                                           14000,
+                                           0xFFFF};
+    std::vector<DispatchCase> cases;
+    for (const auto& [control, effects] : actions)
+        for (std::uint16_t notification : notifications)
+            cases.push_back({"control " + std::to_string(control) + " notification " +
+                                 std::to_string(notification),
+                             {EventKind::ControlEvent, control, notification, 0},
+                             effects});
+    // Other kinds of event run no control's action, whatever control they carry.
+    cases.push_back({"close request", {EventKind::CloseRequest, ClearButton, 0, 0}, {}});
+    cases.push_back({"other event", {EventKind::OtherEvent, HomePageButton, 0, 0}, {}});
+    return cases;
+}
+
+class DispatchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sim::Reset();
+        ForgetLastSeenInput();
+    }
+};
+
+TEST_F(DispatchTest, EachControlRunsItsOwnActionOnly) {
+    for (const DispatchCase& c : DispatchCases()) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SetControlText(InputArea, "abc");
+        SetControlText(HashField, "H");
+        SetControlText(ReferenceField, "R");
+        sim::RunPendingEvents(); // the fields' own change reports
+
+        DispatchEvent(c.event);
+        if (c.effects.contains(Effect::OpenDialogShown))
+            sim::WaitUntil([] { return !sim::OpenDialogTitles().empty(); },
+                           std::chrono::seconds(5));
+        EXPECT_EQ(ObservedEffects(), c.effects);
+    }
+}
+
+TEST_F(DispatchTest, ClearEmptiesTheThreeFieldsAndKeepsTheRest) {
+    SelectOption(Crc32Option);
+    SetControlText(ReferenceField, "R");
+    const std::size_t earlier = sim::TextWrites().size();
+    DispatchEvent({EventKind::ControlEvent, ClearButton, ClickedNotification, 0});
+
+    const auto writes = sim::TextWrites();
+    ASSERT_EQ(writes.size(), earlier + 3);
+    const int order[] = {InputArea, HashField, ReferenceField};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(writes[earlier + i].control, order[i]);
+        EXPECT_EQ(writes[earlier + i].text, "");
+    }
+    EXPECT_EQ(GetOptionState(Crc32Option), 1);
+
+    // Neither hint comes back with later events of InputArea.
+    DispatchEvent({EventKind::ControlEvent, InputArea, FocusGainedNotification, 0});
+    DispatchEvent({EventKind::ControlEvent, InputArea, FocusLostNotification, 0});
+    EXPECT_EQ(GetControlText(InputArea), "");
+    EXPECT_EQ(GetControlText(HashField), "");
+}
+
+TEST_F(DispatchTest, ADropGoesToTheFileIntake) {
+    const DropHandle drop = sim::Drop({"/nonexistent/a", "/nonexistent/b"});
+    sim::RunPendingEvents();
+    // Only the intake releases a drop.
+    EXPECT_TRUE(sim::DropReleased(drop));
+}
+
+struct TemporaryFolder {
+    std::filesystem::path path;
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dispatch-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+struct ClickAwayCase {
+    const char* name;
+    int clicked;
+    std::function<void()> before;
+    std::function<void()> check;
+};
+
+// Typed text is digested with the kind selected before the click, and only then does the
+// clicked control act.
+TEST_F(DispatchTest, AClickAwayFromInputAreaDigestsTheTextBeforeTheControlActs) {
+    const TemporaryFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string report = (folder.path / "report").string();
+
+    const ClickAwayCase cases[] = {
+        {"option button", Sha1Option, [] {},
+         [] {
+             EXPECT_EQ(GetControlText(HashField), Md5OfAbc);
+             EXPECT_EQ(GetOptionState(Sha1Option), 1);
+         }},
+        {"clear button", ClearButton, [] {},
+         [] {
+             const auto writes = sim::TextWrites();
+             ASSERT_FALSE(writes.empty());
+             EXPECT_EQ(writes.front().control, HashField);
+             EXPECT_EQ(writes.front().text, Md5OfAbc);
+             EXPECT_EQ(GetControlText(HashField), "");
+         }},
+        {"compare button", CompareButton,
+         [] {
+             sim::Type(ReferenceField, "900150983cd24fb0d6963f7d28e17f72");
+             sim::RunPendingEvents();
+         },
+         [] {
+             const auto boxes = sim::MessageBoxes();
+             ASSERT_EQ(boxes.size(), 1u);
+             EXPECT_EQ(boxes[0].text, "哈希校验值相同！");
+         }},
+        {"save button", SaveButton,
+         [&] {
+             sim::ScriptSaveDialog({report, 1});
+         },
+         [&] {
+             std::ifstream file(report, std::ios::binary);
+             const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+             EXPECT_TRUE(bytes.ends_with(Md5OfAbc)) << bytes;
+         }},
+        {"pick file button", PickFileButton, [] {},
+         [] {
+             EXPECT_TRUE(sim::WaitUntil([] { return !sim::OpenDialogTitles().empty(); },
+                                        std::chrono::seconds(5)));
+             EXPECT_EQ(sim::TextWrites().front().text, Md5OfAbc);
+         }},
+        // Straight into a field: both focus reports are kept, so the text is still digested.
+        {"reference field", ReferenceField, [] {},
+         [] { EXPECT_EQ(GetControlText(HashField), Md5OfAbc); }},
+    };
+    for (const ClickAwayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.before();
+        sim::Click(InputArea);
+        sim::Type(InputArea, "abc");
+        sim::Click(c.clicked);
+        sim::RunPendingEvents();
+        c.check();
+    }
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The digest of typed text, driven as the user drives it: typing into InputArea and leaving it.
+
+#include "digest/InputAreaDigest.h"
+#include "frame/ControlTable.h"
+#include "frame/Texts.h"
+#include "frame/WindowSystem.h"
+#include "platform/sim/Sim.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::string_view Md5OfAbc = "900150983CD24FB0D6963F7D28E17F72";
+constexpr std::string_view Sha1OfAbc = "A9993E364706816ABA3E25717850C26C9CD0D89D";
+
+class InputAreaDigestTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sim::Reset();
+        ForgetLastSeenInput();
+    }
+
+    // Typing takes the focus into InputArea first, so its focus report comes before the text.
+    static void TypeText(std::string_view text) {
+        sim::Type(InputArea, text);
+        sim::RunPendingEvents();
+    }
+    static void Leave() {
+        sim::Focus(std::nullopt);
+        sim::RunPendingEvents();
+    }
+    static void Enter() {
+        sim::Focus(InputArea);
+        sim::RunPendingEvents();
+    }
+    static void ChooseOption(int option) {
+        sim::Click(option);
+        sim::RunPendingEvents();
+    }
+};
+
+struct TypedCase {
+    const char* name;
+    int option;
+    std::string text;
+    std::string_view shown;
+};
+
+TEST_F(InputAreaDigestTest, LeavingDigestsTheTypedBytesWithTheSelectedKind) {
+    const std::string hint(InputHint);
+    const TypedCase cases[] = {
+        {"md5", Md5Option, "abc", Md5OfAbc},
+        {"sha1", Sha1Option, "abc", Sha1OfAbc},
+        {"crc32", Crc32Option, "abc", "352441C2"},
+        {"code page 936 bytes", Md5Option, "中文", "BCCE109775E8E1972E9F5FCDA3E12895"},
+        {"single space", Md5Option, " ", "7215EE9C7D9DC229D2921A40E899EC5F"},
+        {"line break as CR LF", Md5Option, "a\nb", "65D5F03C46E62E3F2BABBE712D2CE464"},
+        {"hint with a character added", Md5Option, hint + "!", "9DE005E25C801FFBEB26971B722BDA45"},
+        {"hint with a character removed", Md5Option, hint.substr(0, hint.size() - 2),
+         "C6B2570E1B169ECC6E220008467934D8"},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ChooseOption(c.option);
+        TypeText(c.text);
+        EXPECT_EQ(GetControlText(HashField), DropHint); // typing itself reports nothing
+        Leave();
+        EXPECT_EQ(GetControlText(HashField), c.shown);
+    }
+}
+
+TEST_F(InputAreaDigestTest, TheHintAndTheEmptyTextAreNeverDigested) {
+    // Focus moves without typing: only the hint is there.
+    Enter();
+    Leave();
+    Enter();
+    EXPECT_EQ(GetControlText(HashField), DropHint);
+
+    // Typed back to exactly the hint after something else was seen.
+    TypeText("abc");
+    Leave();
+    SetControlText(HashField, "kept");
+    TypeText(InputHint);
+    Leave();
+    EXPECT_EQ(GetControlText(HashField), "kept");
+
+    TypeText("");
+    Leave();
+    EXPECT_EQ(GetControlText(HashField), "kept");
+}
+
+TEST_F(InputAreaDigestTest, AnUnchangedTextIsNotDigestedAgainUnderAnotherKind) {
+    TypeText("abc");
+    Leave();
+    ASSERT_EQ(GetControlText(HashField), Md5OfAbc);
+
+    ChooseOption(Sha1Option);
+    for (int i = 0; i < 3; ++i) {
+        Enter();
+        Leave();
+    }
+    EXPECT_EQ(GetControlText(HashField), Md5OfAbc);
+
+    // A new text takes the kind selected now.
+    TypeText("abd");
+    Leave();
+    EXPECT_EQ(GetControlText(HashField), "CB4CC28DF0FDBE0ECF9D9662E294B118092A5735");
+}
+
+TEST_F(InputAreaDigestTest, ClearingThenTypingTheSameTextDigestsItAgain) {
+    TypeText("abc");
+    Leave();
+    ChooseOption(Sha1Option);
+    sim::Click(ClearButton);
+    sim::RunPendingEvents();
+    ASSERT_EQ(GetControlText(HashField), "");
+
+    // The empty text is seen and skipped; the field stays empty, no hint returns.
+    Enter();
+    Leave();
+    EXPECT_EQ(GetControlText(HashField), "");
+    EXPECT_EQ(GetControlText(InputArea), "");
+
+    TypeText("abc");
+    Leave();
+    EXPECT_EQ(GetControlText(HashField), Sha1OfAbc);
+}
+
+TEST_F(InputAreaDigestTest, ATextWrittenByTheProgramIsDigestedAtTheNextEvent) {
+    // A file description arrives with "\r" breaks and is read back with "\r\n".
+    const std::string description =
+        "/tmp/f.bin\r文件大小：3字节\r创建日期：2024年01月02日 03:04:05";
+    SetControlText(HashField, "FILEDIGEST");
+    SetControlText(InputArea, description);
+    Enter();
+    EXPECT_EQ(GetControlText(HashField), "2E5C9912C9990C6AE770165B51CCF7F9");
+
+    // The same description written again is what was last seen: the file's digest stays.
+    SetControlText(HashField, "FILEDIGEST");
+    SetControlText(InputArea, description);
+    Leave();
+    EXPECT_EQ(GetControlText(HashField), "FILEDIGEST");
+}
+
+} // namespace
