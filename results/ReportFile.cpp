@@ -22,9 +22,9 @@ class FileDescriptor {
     int fd_;
 };
 
-// Two ways, as the program always made them: create or replace first, then empty an existing file.
-// The second catches a file that refuses to be opened for creation but not for writing, as
-// fs.protected_regular does for another user's file in a sticky folder.
+// Create or replace first; failing that, empty an existing file. The second way reaches a file that
+// may be written but not opened for creation, as fs.protected_regular makes another user's file in
+// a sticky folder.
 int OpenReportFile(const std::string& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
