@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -153,6 +154,23 @@ TEST_F(ReportSave, TextFilterAlwaysAppendsItsSuffix) {
         EXPECT_EQ(ReadFile(sub / c.written), AbcReport);
     }
     EXPECT_TRUE(sim::MessageBoxes().empty());
+}
+
+TEST_F(ReportSave, NewFileTakesItsModeFromTheUmask) {
+    Show("abc", AbcMd5);
+    struct UmaskGuard {
+        mode_t saved = umask(0);
+        ~UmaskGuard() { umask(saved); }
+    } guard;
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        umask(mask);
+        const fs::path target = folder_ / ("m" + std::to_string(mask));
+        sim::ScriptSaveDialog({target.string(), 1});
+        SaveReport();
+        struct stat info {};
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
+    }
 }
 
 TEST_F(ReportSave, PathLongerThanTheOldBufferIsWritten) {
