@@ -9,9 +9,9 @@
 // UI thread reaches it, after those reports have been taken: after Click(InputArea), typed text
 // appears only once InputArea's focus report is taken, and an option clicked away from InputArea
 // becomes selected only after InputArea's focus-lost report. With nothing queued it takes effect
-// at once. InputArea gives every line break back as "\r\n". HashField and ReferenceField report
-// a change of their text, also when SetControlText makes it. WaitEvent on an empty queue waits
-// for a report (from any thread) and gives an OtherEvent after 10 s instead of hanging a test.
+// at once. InputArea gives every line break back as "\r\n". Text set by the program queues no
+// report. WaitEvent on an empty queue waits for a report (from any thread) and gives an
+// OtherEvent after 10 s instead of hanging a test.
 
 #include "frame/WindowSystem.h"
 

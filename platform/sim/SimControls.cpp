@@ -59,10 +59,6 @@ using namespace sim::detail;
 
 namespace {
 
-bool ReportsTextChange(int control) {
-    return ControlTable[control].kind == ControlKind::SingleLineEdit;
-}
-
 // The multi-line control takes "\r", "\n" or "\r\n" as a line break and gives each back as "\r\n".
 std::string WithCrLfBreaks(std::string_view text) {
     std::string result;
@@ -130,11 +126,9 @@ void SetControlText(int control, std::string_view text) {
     NoteChange(state);
     if (!state.windowExists || !IsControl(control))
         return;
-    const bool differs = state.texts[control] != text;
+    // The fields' own change reports are left out: no action takes them, and a test that has not
+    // taken them would otherwise find its next clicks queued behind a worker's writes.
     StoreText(state, control, text);
-    // A field reports a change of its text, whoever made it.
-    if (differs && ReportsTextChange(control))
-        PushReport(state, control, TextChangedNotification);
 }
 
 int GetOptionState(int control) {

@@ -47,6 +47,10 @@ WindowEvent ControlReport(int control, std::uint16_t notification) {
     return {EventKind::ControlEvent, control, notification, 0};
 }
 
+void PushReport(State& state, int control, std::uint16_t notification) {
+    PushStep(state, {nullptr, ControlReport(control, notification)});
+}
+
 void MoveFocusLocked(State& state, std::optional<int> control) {
     if (control && (!IsControl(*control) || !TakesFocus(*control)))
         return;
@@ -71,10 +75,6 @@ void PushStep(State& state, InputStep step) {
     if (state.queue.size() == 1)
         RunLeadingEffects(state);
     NoteChange(state);
-}
-
-void PushReport(State& state, int control, std::uint16_t notification) {
-    PushStep(state, {nullptr, ControlReport(control, notification)});
 }
 
 } // namespace sim::detail

@@ -66,8 +66,6 @@ void NoteChange(State& state);
 bool IsControl(int control);
 void ResetLocked(State& state);
 void PushStep(State& state, InputStep step);
-// Queues the report of a control (focus or text change) behind everything queued so far.
-void PushReport(State& state, int control, std::uint16_t notification);
 // The text as the control keeps it (InputArea turns every line break into "\r\n").
 void StoreText(State& state, int control, std::string_view text);
 void SelectOptionLocked(State& state, int control);

@@ -120,7 +120,6 @@ TEST_F(DispatchTest, EachControlRunsItsOwnActionOnly) {
         SetControlText(InputArea, "abc");
         SetControlText(HashField, "H");
         SetControlText(ReferenceField, "R");
-        sim::RunPendingEvents(); // the fields' own change reports
 
         DispatchEvent(c.event);
         if (c.effects.contains(Effect::OpenDialogShown))

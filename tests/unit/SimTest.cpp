@@ -145,16 +145,16 @@ TEST_F(SimTest, TypingTakesTheFocusAndOnlyEditableFieldsTakeIt) {
     EXPECT_EQ(GetControlText(SaveButton), "保存信息");
 }
 
-TEST_F(SimTest, ProgramWritesAreRecordedAndFieldsReportAChange) {
+TEST_F(SimTest, ProgramWritesAreRecordedAndQueueNothing) {
     SetControlText(HashField, "X");
-    SetControlText(HashField, "X"); // same text: no change to report
-    SetControlText(InputArea, "y"); // InputArea reports no text set by the program
-    const std::vector<Report> expected = {{HashField, TextChangedNotification}};
-    EXPECT_EQ(TakeReports(), expected);
+    SetControlText(InputArea, "y");
+    SetControlText(ControlCount, "z");
+    EXPECT_FALSE(sim::HasEvent());
     const auto writes = sim::TextWrites();
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_EQ(writes[2].control, InputArea);
-    EXPECT_EQ(writes[2].text, "y");
+    EXPECT_EQ(writes[0].control, HashField);
+    EXPECT_EQ(writes[1].text, "y");
+    EXPECT_EQ(writes[2].control, ControlCount);
 }
 
 TEST_F(SimTest, DropListsItsPathsUntilReleased) {
