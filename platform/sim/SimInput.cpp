@@ -28,6 +28,14 @@ void RunLeadingEffects(State& state) {
     }
 }
 
+void PushStep(State& state, InputStep step) {
+    state.queue.push_back(std::move(step));
+    // With nothing ahead of it, the UI thread meets the input at once.
+    if (state.queue.size() == 1)
+        RunLeadingEffects(state);
+    NoteChange(state);
+}
+
 bool ReportsFocus(int control) {
     const ControlKind kind = ControlTable[control].kind;
     return kind == ControlKind::RichEdit || kind == ControlKind::SingleLineEdit;
@@ -66,18 +74,6 @@ void MoveFocusLocked(State& state, std::optional<int> control) {
 }
 
 } // namespace
-
-namespace sim::detail {
-
-void PushStep(State& state, InputStep step) {
-    state.queue.push_back(std::move(step));
-    // With nothing ahead of it, the UI thread meets the input at once.
-    if (state.queue.size() == 1)
-        RunLeadingEffects(state);
-    NoteChange(state);
-}
-
-} // namespace sim::detail
 
 WindowEvent WaitEvent() {
     State& state = TheState();

@@ -65,7 +65,6 @@ State& TheState();
 void NoteChange(State& state);
 bool IsControl(int control);
 void ResetLocked(State& state);
-void PushStep(State& state, InputStep step);
 // The text as the control keeps it (InputArea turns every line break into "\r\n").
 void StoreText(State& state, int control, std::string_view text);
 void SelectOptionLocked(State& state, int control);
