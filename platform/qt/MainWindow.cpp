@@ -27,24 +27,15 @@
 
 namespace {
 
-// Centred on the screen; an outer size larger than the screen is cut to it.
 void PlaceMainWindow(QWidget* window) {
     QScreen* screen = window->screen();
     if (screen == nullptr)
         return;
-    const QRect area = screen->geometry();
     const QMargins frame =
         window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-    const int frameWidth = frame.left() + frame.right();
-    const int frameHeight = frame.top() + frame.bottom();
-    const int outerWidth = std::min(ClientWidth + frameWidth, area.width());
-    const int outerHeight = std::min(ClientHeight + frameHeight, area.height());
-    const QSize client(std::max(outerWidth - frameWidth, 1),
-                       std::max(outerHeight - frameHeight, 1));
-    window->setFixedSize(client);
-    const QPoint outerTopLeft(area.x() + (area.width() - outerWidth) / 2,
-                              area.y() + (area.height() - outerHeight) / 2);
-    window->setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), client));
+    const QRect client = MainWindowClientRect(screen->geometry(), frame);
+    window->setFixedSize(client.size());
+    window->setGeometry(client);
 }
 
 // The close box, the window menu and Alt+F4 only ask; the loop decides.
@@ -147,6 +138,18 @@ QWidget* MakeControl(const ControlSpec& spec, QWidget* window, QButtonGroup* opt
 }
 
 } // namespace
+
+QRect MainWindowClientRect(const QRect& screen, const QMargins& frame) {
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    const int outerWidth = std::min(ClientWidth + frameWidth, screen.width());
+    const int outerHeight = std::min(ClientHeight + frameHeight, screen.height());
+    const QPoint outerTopLeft(screen.x() + (screen.width() - outerWidth) / 2,
+                              screen.y() + (screen.height() - outerHeight) / 2);
+    return QRect(
+        outerTopLeft + QPoint(frame.left(), frame.top()),
+        QSize(std::max(outerWidth - frameWidth, 1), std::max(outerHeight - frameHeight, 1)));
+}
 
 QWidget* MainWindowWidget() {
     return TheMainWindow.data();

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 
 namespace {
 

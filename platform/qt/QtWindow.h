@@ -6,8 +6,10 @@
 #include "frame/WindowEvent.h"
 
 #include <QCoreApplication>
+#include <QMargins>
 #include <QMetaObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QThread>
 #include <QWidget>
@@ -21,6 +23,9 @@
 QWidget* MainWindowWidget();         // nullptr before BuildMainWindow or after its destruction
 QWidget* ControlWidget(int control); // nullptr for an absent or destroyed control
 int ControlOfWidget(const QObject* widget); // -1 when the widget is none of the controls
+// The client area of the main window: the whole window, frame included, centred on the screen
+// and cut to it.
+QRect MainWindowClientRect(const QRect& screen, const QMargins& frame);
 
 class QRadioButton;
 // Narrows the look of an option button (already at its place) until its text fits.

@@ -1,0 +1,260 @@
+// The open and save dialogs, the message box and the web address, as the program's actions use
+// them; and workers' calls carried out while a dialog is open.
+
+#include "QtTestSupport.h"
+
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+using namespace qttest;
+
+namespace {
+
+template <class Dialog> Dialog* ShownDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Runs with the next modal dialog of the UI thread once it is shown.
+void WhenModalShown(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        act(QApplication::activeModalWidget());
+    });
+}
+
+std::string Native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Types a name into the dialog's name box, as a user does.
+void TypeFileName(QFileDialog* dialog, const QString& name) {
+    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nameBox);
+    nameBox->setText(name);
+}
+
+// A worker showing an open dialog; on the way out of a failed test it is answered and joined.
+struct OpenDialogWorker {
+    std::atomic<bool> done{false};
+    std::string answer = "unanswered";
+    std::thread thread;
+
+    explicit OpenDialogWorker(std::string title)
+        : thread([this, title] {
+              answer = ShowOpenDialog(title);
+              done = true;
+          }) {}
+    ~OpenDialogWorker() {
+        while (!done) {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        thread.join();
+    }
+};
+
+} // namespace
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> opened;
+  public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { PreparePlatform(0, nullptr); }
+    void init() {
+        QVERIFY(folder.isValid());
+        QVERIFY(StartWindow());
+    }
+    void cleanup() { DestroyMainWindow(); }
+
+    void openDialogFromAWorkerLeavesTheUiRunning_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("expectPath");
+        QTest::newRow("existing file") << QStringLiteral("exists.txt") << true << true;
+        QTest::newRow("typed new name") << QString::fromUtf8("新文件 1.txt") << true << true;
+        QTest::newRow("cancelled") << QStringLiteral("exists.txt") << false << false;
+    }
+    void openDialogFromAWorkerLeavesTheUiRunning() {
+        QFETCH(QString, name);
+        QFETCH(bool, accept);
+        QFETCH(bool, expectPath);
+        std::ofstream(Native(folder.filePath(QStringLiteral("exists.txt")))) << "abc";
+        const QString path = folder.filePath(name);
+
+        OpenDialogWorker worker(Cp936("选择文件"));
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = ShownDialog<QFileDialog>()) != nullptr);
+        QCOMPARE(dialog->windowTitle(), QString::fromUtf8("选择文件"));
+        QCOMPARE(dialog->parentWidget(), MainWindowWidget());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+
+        // While it is open the UI thread keeps serving: another worker's change is carried out.
+        std::thread other([] { SetControlText(HashField, "BUSY"); });
+        QTRY_COMPARE(Control<QLineEdit>(HashField)->text(), QStringLiteral("BUSY"));
+        other.join();
+        QVERIFY(!worker.done);
+
+        if (accept) {
+            TypeFileName(dialog, path);
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+        QTRY_VERIFY(worker.done.load());
+        QCOMPARE(worker.answer, expectPath ? Native(path) : std::string());
+        // The closed dialog does not linger.
+        const auto fileDialogLeft = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.begin(), windows.end(), [](QWidget* widget) {
+                return qobject_cast<QFileDialog*>(widget) != nullptr;
+            });
+        };
+        QTRY_VERIFY(!fileDialogLeft());
+    }
+
+    void openDialogInsistsOnAnExistingFolder() {
+        OpenDialogWorker worker("open");
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = ShownDialog<QFileDialog>()) != nullptr);
+        TypeFileName(dialog, folder.filePath(QStringLiteral("no such folder/x.txt")));
+        bool warned = false;
+        WhenModalShown([&](QWidget* box) {
+            warned = qobject_cast<QMessageBox*>(box) != nullptr;
+            box->close();
+        });
+        static_cast<QDialog*>(dialog)->accept(); // refused with a warning; the dialog stays
+        QVERIFY(warned);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!worker.done);
+        dialog->reject();
+        QTRY_VERIFY(worker.done.load());
+        QCOMPARE(worker.answer, std::string());
+    }
+
+    void saveDialogGivesThePathAndTheChosenFilter_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("first filter, new file") << 0 << false;
+        QTest::newRow("second filter") << 1 << false;
+        QTest::newRow("existing file, no question") << 0 << true;
+    }
+    void saveDialogGivesThePathAndTheChosenFilter() {
+        QFETCH(int, filter);
+        QFETCH(bool, existing);
+        const QString path = folder.filePath(QString::fromUtf8("报告"));
+        if (existing)
+            std::ofstream(Native(path)) << "old";
+        const std::string textFiles = Cp936("txt文本 (*.txt)");
+        const std::string allFiles = Cp936("所有文件");
+        const FileFilter filters[] = {{textFiles, "*.txt"}, {allFiles, "*.*"}};
+        QStringList seenFilters;
+        QString seenTitle;
+        QString seenSuffix = QStringLiteral("unset");
+        WhenModalShown([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            seenTitle = dialog->windowTitle();
+            seenFilters = dialog->nameFilters();
+            QCOMPARE(dialog->selectedNameFilter(), seenFilters.value(0));
+            QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            seenSuffix = dialog->defaultSuffix();
+            dialog->selectNameFilter(seenFilters.value(filter));
+            TypeFileName(dialog, path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const SaveDialogAnswer answer = ShowSaveDialog(Cp936("保存信息"), filters);
+        QCOMPARE(seenTitle, QString::fromUtf8("保存信息"));
+        QCOMPARE(seenFilters, QStringList({QString::fromUtf8("txt文本 (*.txt)"),
+                                           QString::fromUtf8("所有文件 (*.*)")}));
+        QCOMPARE(seenSuffix, QString());
+        QCOMPARE(answer.path, Native(path)); // no suffix added
+        QCOMPARE(answer.filterIndex, filter);
+    }
+
+    void saveDialogCancelledGivesNothing() {
+        const FileFilter filters[] = {{"a (*.txt)", "*.txt"}};
+        WhenModalShown([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+        const SaveDialogAnswer answer = ShowSaveDialog("save", filters);
+        QCOMPARE(answer.path, std::string());
+        QCOMPARE(answer.filterIndex, -1);
+    }
+
+    void messageBoxHasTitleTextAndOneOkButton() {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        QList<QAbstractButton*> buttons;
+        std::atomic<bool> workerDone{false};
+        std::thread worker;
+        WhenModalShown([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->buttons();
+            // A worker's change is carried out while the box is open.
+            worker = std::thread([&] {
+                SetControlText(HashField, "DONE");
+                workerDone = true;
+            });
+            QTRY_VERIFY(workerDone.load());
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowMessageBox(Cp936("比较"), Cp936("<b>相同</b>"));
+        worker.join();
+        QCOMPARE(title, QString::fromUtf8("比较"));
+        QCOMPARE(text, QString::fromUtf8("<b>相同</b>")); // shown as it is, never as markup
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(Control<QLineEdit>(HashField)->text(), QStringLiteral("DONE"));
+    }
+
+    void webAddressGoesToTheDesktop() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        OpenWebAddress("https://velorin-hash.example.com/");
+        std::thread worker([] { OpenWebAddress("https://velorin-hash.example.com/w"); });
+        QTRY_COMPARE(catcher.opened.size(), 2);
+        worker.join();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(catcher.opened.value(0),
+                 QUrl(QStringLiteral("https://velorin-hash.example.com/")));
+        QCOMPARE(catcher.opened.value(1),
+                 QUrl(QStringLiteral("https://velorin-hash.example.com/w")));
+    }
+
+  private:
+    QTemporaryDir folder;
+};
+
+QTEST_MAIN(DialogsTest)
+#include "tst_dialogs.moc"

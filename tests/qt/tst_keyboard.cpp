@@ -1,0 +1,174 @@
+// The window's keyboard rules: Tab and Shift+Tab through the focus order, the tab typed into the
+// input area, and the keys that do nothing at window level.
+
+#include "QtTestSupport.h"
+
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QWindow>
+
+using namespace qttest;
+
+namespace {
+
+// Keys go to the window as the window system delivers them, so Qt routes them to the focus.
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(MainWindowWidget()->windowHandle(), key, modifiers);
+}
+
+int Focused() {
+    return ControlOfWidget(QApplication::focusWidget());
+}
+
+QString InputAreaText() {
+    return Control<QPlainTextEdit>(InputArea)->toPlainText();
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { PreparePlatform(0, nullptr); }
+    void init() { QVERIFY(StartWindow()); }
+    void cleanup() { DestroyMainWindow(); }
+
+    void tabVisitsTheFocusOrderAndWraps() {
+        QCOMPARE(Focused(), -1);
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), int(InputArea));
+        // From InputArea a plain Tab is typed; the walk goes on from ClearButton.
+        ControlWidget(ClearButton)->setFocus(Qt::OtherFocusReason);
+        const std::vector<int> expected = {
+            HashField,  PickFileButton, HomePageButton, SaveButton,    Md5Option,
+            Sha1Option, Crc32Option,    ReferenceField, CompareButton, InputArea};
+        for (int next : expected) {
+            Press(Qt::Key_Tab);
+            QCOMPARE(Focused(), next);
+        }
+        // Visiting the option buttons changed no selection.
+        QCOMPARE(GetOptionState(Md5Option), 1);
+        QCOMPARE(GetOptionState(Sha1Option), 0);
+    }
+
+    void shiftTabVisitsTheFocusOrderBackwards_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Tab) << int(Qt::ShiftModifier);
+        QTest::newRow("Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+    }
+    void shiftTabVisitsTheFocusOrderBackwards() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto back = [&] { Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+        back(); // no focus: to the last stop
+        QCOMPARE(Focused(), int(CompareButton));
+        const std::vector<int> expected = {
+            ReferenceField, Crc32Option, Sha1Option,  Md5Option, SaveButton,   HomePageButton,
+            PickFileButton, HashField,   ClearButton, InputArea, CompareButton};
+        for (int previous : expected) {
+            back();
+            QCOMPARE(Focused(), previous);
+        }
+        QCOMPARE(InputAreaText(), QString::fromUtf8(InputHintUtf8)); // nothing typed on the way
+    }
+
+    void tabIsTypedIntoTheInputArea() {
+        SetControlText(InputArea, "");
+        QTest::mouseClick(ControlWidget(InputArea), Qt::LeftButton);
+        QCOMPARE(Focused(), int(InputArea));
+        Press(Qt::Key_A);
+        Press(Qt::Key_Tab);
+        Press(Qt::Key_B);
+        QCOMPARE(Focused(), int(InputArea));
+        QCOMPARE(GetControlText(InputArea), std::string("a\tb"));
+        // Ctrl+Tab is no focus key of the window.
+        Press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(Focused(), int(InputArea));
+    }
+
+    void enterStartsANewLineInTheInputArea() {
+        SetControlText(InputArea, "");
+        QTest::mouseClick(ControlWidget(InputArea), Qt::LeftButton);
+        Press(Qt::Key_A);
+        Press(Qt::Key_Return);
+        Press(Qt::Key_B);
+        QCOMPARE(GetControlText(InputArea), std::string("a\r\nb"));
+    }
+
+    void chineseTypedThroughTheInputMethodIsCodePage936() {
+        SetControlText(InputArea, "");
+        QTest::mouseClick(ControlWidget(InputArea), Qt::LeftButton);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("中文"));
+        QApplication::sendEvent(ControlWidget(InputArea), &commit);
+        QCOMPARE(GetControlText(InputArea), std::string("\xD6\xD0\xCE\xC4"));
+    }
+
+    void arrowsDoNotMoveBetweenOptions_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("right") << int(Qt::Key_Right);
+        QTest::newRow("down") << int(Qt::Key_Down);
+        QTest::newRow("left") << int(Qt::Key_Left);
+        QTest::newRow("up") << int(Qt::Key_Up);
+    }
+    void arrowsDoNotMoveBetweenOptions() {
+        QFETCH(int, key);
+        ControlWidget(Sha1Option)->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key(key));
+        QCOMPARE(Focused(), int(Sha1Option));
+        QCOMPARE(GetOptionState(Md5Option), 1);
+        QCOMPARE(GetOptionState(Sha1Option), 0);
+        QCOMPARE(GetOptionState(Crc32Option), 0);
+        QVERIFY(TakeEvents().empty());
+    }
+
+    void spaceClicksTheFocusedButtonOrOption() {
+        ControlWidget(CompareButton)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ControlWidget(CompareButton), Qt::Key_Space);
+        ControlWidget(Crc32Option)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ControlWidget(Crc32Option), Qt::Key_Space);
+        QCOMPARE(TakeEventWords(), QStringList({"CompareButton:clicked", "Crc32Option:clicked"}));
+        QCOMPARE(GetOptionState(Crc32Option), 1);
+        QCOMPARE(GetOptionState(Md5Option), 0);
+    }
+
+    void enterAndEscapeDoNothingAtWindowLevel_data() {
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter, no focus") << -1 << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter, no focus") << -1 << int(Qt::Key_Enter);
+        QTest::newRow("Enter on PickFileButton") << int(PickFileButton) << int(Qt::Key_Return);
+        QTest::newRow("Enter on SaveButton") << int(SaveButton) << int(Qt::Key_Return);
+        QTest::newRow("Enter on an option") << int(Sha1Option) << int(Qt::Key_Return);
+        QTest::newRow("Enter in ReferenceField") << int(ReferenceField) << int(Qt::Key_Return);
+        QTest::newRow("Escape, no focus") << -1 << int(Qt::Key_Escape);
+        QTest::newRow("Escape on a button") << int(ClearButton) << int(Qt::Key_Escape);
+    }
+    void enterAndEscapeDoNothingAtWindowLevel() {
+        QFETCH(int, focus);
+        QFETCH(int, key);
+        if (focus >= 0)
+            ControlWidget(focus)->setFocus(Qt::TabFocusReason);
+        TakeEvents();
+        Press(Qt::Key(key));
+        QCOMPARE(TakeEventWords(), QStringList());
+        QVERIFY(MainWindowWidget()->isVisible());
+        QCOMPARE(GetOptionState(Md5Option), 1);
+    }
+
+    void clicksOnLabelsAndBackgroundKeepTheFocus() {
+        QTest::mouseClick(ControlWidget(ReferenceField), Qt::LeftButton);
+        QCOMPARE(Focused(), int(ReferenceField));
+        QTest::mouseClick(ControlWidget(HashLabel), Qt::LeftButton);
+        QTest::mouseClick(MainWindowWidget(), Qt::LeftButton, {}, QPoint(300, 5));
+        QCOMPARE(Focused(), int(ReferenceField));
+        QTest::mouseClick(ControlWidget(HashField), Qt::LeftButton);
+        QCOMPARE(Focused(), int(HashField)); // read-only, still takes the focus
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"

@@ -1,0 +1,186 @@
+// The main window as start-up leaves it: place, size, flags, title and the fifteen controls.
+
+#include "QtTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWindow>
+
+using namespace qttest;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { PreparePlatform(0, nullptr); }
+    void init() { QVERIFY(StartWindow()); }
+    void cleanup() { DestroyMainWindow(); }
+
+    void windowHasFixedClientSizeAndTitle() {
+        QWidget* window = MainWindowWidget();
+        QCOMPARE(window->size(), QSize(320, 191));
+        QCOMPARE(window->minimumSize(), QSize(320, 191));
+        QCOMPARE(window->maximumSize(), QSize(320, 191));
+        QCOMPARE(window->windowTitle(), QString::fromUtf8("Velorin哈希值计算工具1.7"));
+        QVERIFY(window->isVisible());
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(QApplication::windowIcon().availableSizes().value(0), QSize(32, 32));
+    }
+
+    void windowHasMinimiseAndCloseOnlyAndStaysOnTop() {
+        QWidget* window = MainWindowWidget();
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowStaysOnTopHint);
+        // The window system was told too, without the window being recreated or hidden.
+        QVERIFY(window->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(window->isVisible());
+    }
+
+    void windowIsCentredAndCutToTheScreen_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("client");
+        QTest::newRow("no frame") << QRect(0, 0, 800, 600) << QMargins()
+                                  << QRect(240, 204, 320, 191);
+        QTest::newRow("title bar")
+            << QRect(0, 0, 1024, 768) << QMargins(1, 20, 1, 1) << QRect(352, 298, 320, 191);
+        QTest::newRow("second screen") << QRect(1024, 0, 800, 600) << QMargins(4, 24, 4, 4)
+                                       << QRect(1024 + 236 + 4, 190 + 24, 320, 191);
+        QTest::newRow("narrow screen")
+            << QRect(0, 0, 300, 600) << QMargins(2, 20, 2, 2) << QRect(2, 193 + 20, 296, 191);
+        QTest::newRow("low screen")
+            << QRect(0, 0, 800, 150) << QMargins(2, 20, 2, 2) << QRect(238 + 2, 20, 320, 128);
+    }
+    void windowIsCentredAndCutToTheScreen() {
+        QFETCH(QRect, screen);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, client);
+        QCOMPARE(MainWindowClientRect(screen, frame), client);
+    }
+
+    void controlsAreBuiltFromTheTable_data() {
+        QTest::addColumn<int>("id");
+        for (const ControlSpec& spec : ControlTable)
+            QTest::newRow(std::string(spec.name).c_str()) << static_cast<int>(spec.id);
+    }
+    void controlsAreBuiltFromTheTable() {
+        QFETCH(int, id);
+        const ControlSpec& spec = ControlTable[static_cast<std::size_t>(id)];
+        QWidget* control = ControlWidget(id);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->parentWidget(), MainWindowWidget());
+        QCOMPARE(control->geometry(), QRect(spec.x, spec.y, spec.width, spec.height));
+        QVERIFY(control->isVisible());
+        const QString creationText = QStringFromCp936(spec.text);
+        switch (spec.kind) {
+        case ControlKind::RichEdit: {
+            auto* edit = qobject_cast<QPlainTextEdit*>(control);
+            QVERIFY(edit);
+            QVERIFY(!edit->isReadOnly());
+            QVERIFY(!edit->tabChangesFocus());
+            QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+            QCOMPARE(edit->toPlainText(), QString::fromUtf8(InputHintUtf8));
+            QVERIFY(control->focusPolicy() & Qt::TabFocus);
+            break;
+        }
+        case ControlKind::SingleLineEdit: {
+            auto* edit = qobject_cast<QLineEdit*>(control);
+            QVERIFY(edit);
+            QCOMPARE(edit->text(), creationText);
+            QCOMPARE(edit->isReadOnly(), id == HashField);
+            // Read-only or not, a field takes the focus by click and by Tab.
+            QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
+            break;
+        }
+        case ControlKind::PushButton: {
+            auto* button = qobject_cast<QPushButton*>(control);
+            QVERIFY(button);
+            QCOMPARE(button->text(), creationText);
+            QCOMPARE(button->isDefault(), id == PickFileButton);
+            QVERIFY(!button->autoDefault());
+            QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
+            break;
+        }
+        case ControlKind::OptionButton: {
+            auto* option = qobject_cast<QRadioButton*>(control);
+            QVERIFY(option);
+            QCOMPARE(option->text(), creationText);
+            QCOMPARE(option->isChecked(), id == Md5Option);
+            // The whole text is readable within the fixed width.
+            QStyleOptionButton look;
+            look.initFrom(option);
+            look.text = option->text();
+            const QRect room =
+                option->style()->subElementRect(QStyle::SE_RadioButtonContents, &look, option);
+            QVERIFY2(QFontMetrics(option->font()).horizontalAdvance(option->text()) <= room.width(),
+                     qPrintable(QString::number(room.width())));
+            QVERIFY(control->focusPolicy() & Qt::ClickFocus);
+            break;
+        }
+        case ControlKind::Label: {
+            auto* label = qobject_cast<QLabel*>(control);
+            QVERIFY(label);
+            QCOMPARE(label->text(), creationText);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+            break;
+        }
+        }
+    }
+
+    void noControlHasTheFocusAfterStartUp() {
+        QVERIFY(MainWindowWidget()->isActiveWindow());
+        QCOMPARE(ControlOfWidget(QApplication::focusWidget()), -1);
+        // Losing and regaining activation does not hand the focus to a control either.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        MainWindowWidget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainWindowWidget()));
+        QCOMPARE(ControlOfWidget(QApplication::focusWidget()), -1);
+        QVERIFY(TakeEvents().empty());
+    }
+
+    void theFontIsTheCjkSansSerifAt12Pixels() {
+        QCOMPARE(ControlWidget(InputArea)->font().pixelSize(), 12);
+        QCOMPARE(ControlWidget(HashField)->font().family(), QStringLiteral("WenQuanYi Micro Hei"));
+    }
+
+    void destroyedWindowLeavesNoControls() {
+        DestroyMainWindow();
+        QVERIFY(MainWindowWidget() == nullptr);
+        for (int id = 0; id < ControlCount; ++id)
+            QVERIFY(ControlWidget(id) == nullptr);
+        // Operations on controls that are gone change nothing and read as nothing.
+        SetControlText(HashField, "x");
+        SelectOption(Sha1Option);
+        QCOMPARE(GetControlText(HashField), std::string());
+        QCOMPARE(GetOptionState(Md5Option), 0);
+    }
+
+    void absentControlsReadAsNothing_data() {
+        QTest::addColumn<int>("id");
+        QTest::newRow("below the table") << -1;
+        QTest::newRow("past the table") << ControlCount;
+    }
+    void absentControlsReadAsNothing() {
+        QFETCH(int, id);
+        SetControlText(id, "x");
+        SelectOption(id);
+        QCOMPARE(GetControlText(id), std::string());
+        QCOMPARE(GetOptionState(id), 0);
+        QCOMPARE(GetOptionState(HashField), 0); // not an option button
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

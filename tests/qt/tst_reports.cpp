@@ -1,0 +1,303 @@
+// What each kind of control reports, in which order, and how drops, closing and the calls of
+// worker threads reach the UI thread's event wait.
+
+#include "QtTestSupport.h"
+
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QUrl>
+#include <QWindow>
+
+#include <atomic>
+#include <thread>
+
+using namespace qttest;
+
+namespace {
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(MainWindowWidget()->windowHandle(), key, modifiers);
+}
+
+// A drag and drop as the window system delivers it to the window: Qt finds the widget under the
+// point that takes drops, as it does for a real drag.
+bool DropOnWindow(const QPoint& windowPoint, const QMimeData& data,
+                  Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
+                  Qt::DropAction* performed = nullptr) {
+    QWindow* window = MainWindowWidget()->windowHandle();
+    QDragEnterEvent enter(windowPoint, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(windowPoint), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    if (performed)
+        *performed = drop.dropAction();
+    return drop.isAccepted();
+}
+
+QPoint WindowPointOf(int id) {
+    return ControlWidget(id)->geometry().center();
+}
+
+} // namespace
+
+class ReportsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { PreparePlatform(0, nullptr); }
+    void init() {
+        QVERIFY(StartWindow());
+        TakeEvents();
+    }
+    void cleanup() { DestroyMainWindow(); }
+
+    void startUpQueuesNothing() {
+        DestroyMainWindow();
+        QVERIFY(StartWindow());
+        QCOMPARE(TakeEventWords(), QStringList());
+    }
+
+    void inputAreaReportsFocusOnlyNotTyping() {
+        QTest::mouseClick(ControlWidget(InputArea), Qt::LeftButton);
+        Press(Qt::Key_A);
+        Press(Qt::Key_Return);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("中文"));
+        QApplication::sendEvent(ControlWidget(InputArea), &commit);
+        SetControlText(InputArea, "set by the program");
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(TakeEventWords(), QStringList({"InputArea:gained", "InputArea:lost"}));
+    }
+
+    void fieldsReportFocusAndEveryTextChange() {
+        QTest::mouseClick(ControlWidget(ReferenceField), Qt::LeftButton);
+        QTest::keyClicks(ControlWidget(ReferenceField), "ab");
+        SetControlText(HashField, Cp936("正在计算"));
+        SetControlText(HashField, Cp936("正在计算")); // the same text again still reports
+        Press(Qt::Key_Tab);
+        QCOMPARE(TakeEventWords(), QStringList({"ReferenceField:gained", "ReferenceField:changed",
+                                                "ReferenceField:changed", "HashField:changed",
+                                                "HashField:changed", "ReferenceField:lost"}));
+        QCOMPARE(GetControlText(HashField), Cp936("正在计算"));
+    }
+
+    void buttonsReportClicksOnlyAndLabelsNothing() {
+        ControlWidget(SaveButton)->setFocus(Qt::TabFocusReason);
+        ControlWidget(Sha1Option)->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(ControlWidget(InputLabel), Qt::LeftButton);
+        QTest::mouseClick(ControlWidget(KindLabel), Qt::LeftButton);
+        QCOMPARE(TakeEventWords(), QStringList());
+        for (int id : {ClearButton, PickFileButton, HomePageButton, SaveButton, CompareButton,
+                       Md5Option, Sha1Option, Crc32Option})
+            QTest::mouseClick(ControlWidget(id), Qt::LeftButton);
+        QCOMPARE(TakeEventWords(), QStringList({"ClearButton:clicked", "PickFileButton:clicked",
+                                                "HomePageButton:clicked", "SaveButton:clicked",
+                                                "CompareButton:clicked", "Md5Option:clicked",
+                                                "Sha1Option:clicked", "Crc32Option:clicked"}));
+    }
+
+    void pressAndReleaseOffTheButtonIsNoClick() {
+        QTest::mousePress(ControlWidget(SaveButton), Qt::LeftButton);
+        QTest::mouseRelease(ControlWidget(SaveButton), Qt::LeftButton, {}, QPoint(-30, -30));
+        QCOMPARE(TakeEventWords(), QStringList());
+    }
+
+    void optionClicksKeepExactlyOneSelected() {
+        QTest::mouseClick(ControlWidget(Sha1Option), Qt::LeftButton);
+        QCOMPARE(GetOptionState(Md5Option), 0);
+        QCOMPARE(GetOptionState(Sha1Option), 1);
+        QTest::mouseClick(ControlWidget(Sha1Option), Qt::LeftButton);
+        QCOMPARE(GetOptionState(Sha1Option), 1);
+        SelectOption(Crc32Option); // the program's choice reports nothing
+        QCOMPARE(GetOptionState(Sha1Option), 0);
+        QCOMPARE(GetOptionState(Crc32Option), 1);
+        QCOMPARE(TakeEventWords(), QStringList({"Sha1Option:clicked", "Sha1Option:clicked"}));
+    }
+
+    void clickFromInputAreaReportsTheFocusLossFirst_data() {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QStringList>("onPress");
+        QTest::addColumn<QStringList>("onRelease");
+        QTest::newRow("push button") << int(SaveButton) << QStringList({"InputArea:lost"})
+                                     << QStringList({"SaveButton:clicked"});
+        QTest::newRow("option button") << int(Crc32Option) << QStringList({"InputArea:lost"})
+                                       << QStringList({"Crc32Option:clicked"});
+        QTest::newRow("field") << int(ReferenceField)
+                               << QStringList({"InputArea:lost", "ReferenceField:gained"})
+                               << QStringList();
+    }
+    void clickFromInputAreaReportsTheFocusLossFirst() {
+        QFETCH(int, target);
+        QFETCH(QStringList, onPress);
+        QFETCH(QStringList, onRelease);
+        QTest::mouseClick(ControlWidget(InputArea), Qt::LeftButton);
+        QCOMPARE(TakeEventWords(), QStringList({"InputArea:gained"}));
+        // The focus leaves as the button goes down; the click comes as it comes up.
+        QTest::mousePress(ControlWidget(target), Qt::LeftButton);
+        QCOMPARE(TakeEventWords(), onPress);
+        QTest::mouseRelease(ControlWidget(target), Qt::LeftButton);
+        QCOMPARE(TakeEventWords(), onRelease);
+        // The option was selected only by the click, after the focus report.
+        if (target == Crc32Option)
+            QCOMPARE(GetOptionState(Crc32Option), 1);
+    }
+
+    void windowActivationMovesInputAreaFocus() {
+        QTest::mouseClick(ControlWidget(InputArea), Qt::LeftButton);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        MainWindowWidget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainWindowWidget()));
+        QCOMPARE(TakeEventWords(),
+                 QStringList({"InputArea:gained", "InputArea:lost", "InputArea:gained"}));
+    }
+
+    void contextMenuFocusIsNoReport() {
+        // Opening and closing a popup moves the focus with the popup reason (Qt sends these
+        // itself around a context menu); no report, unlike a real loss of the focus.
+        QTest::mouseClick(ControlWidget(InputArea), Qt::LeftButton);
+        TakeEvents();
+        for (int id : {InputArea, HashField, ReferenceField}) {
+            QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+            QApplication::sendEvent(ControlWidget(id), &out);
+            QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
+            QApplication::sendEvent(ControlWidget(id), &in);
+        }
+        QCOMPARE(TakeEventWords(), QStringList());
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(ControlWidget(InputArea), &out);
+        QCOMPARE(TakeEventWords(), QStringList({"InputArea:lost"}));
+    }
+
+    void fileDropAnywhereIsOneEventWithThePaths_data() {
+        QTest::addColumn<int>("over");
+        QTest::newRow("InputArea") << int(InputArea);
+        QTest::newRow("label") << int(HashLabel);
+        QTest::newRow("HashField") << int(HashField);
+        QTest::newRow("ReferenceField") << int(ReferenceField);
+        QTest::newRow("push button") << int(CompareButton);
+    }
+    void fileDropAnywhereIsOneEventWithThePaths() {
+        QFETCH(int, over);
+        const QString first = QStringLiteral("/tmp/drop test/a b.txt");
+        const QString second = QString::fromUtf8("/tmp/文件.bin");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        data.setText(QStringLiteral("file:///tmp/drop%20test/a%20b.txt"));
+        Qt::DropAction performed = Qt::IgnoreAction;
+        QVERIFY(
+            DropOnWindow(WindowPointOf(over), data, Qt::CopyAction | Qt::MoveAction, &performed));
+        // Accepted as a copy: the source keeps its files.
+        QCOMPARE(performed, Qt::CopyAction);
+
+        const std::vector<WindowEvent> events = TakeEvents();
+        QCOMPARE(Describe(events), QStringList({"drop"}));
+        const DropHandle drop = events.front().dropHandle;
+        QCOMPARE(DroppedItemCount(drop), std::size_t(2));
+        QCOMPARE(DroppedItemName(drop, 0), std::string("/tmp/drop test/a b.txt"));
+        QCOMPARE(DroppedItemName(drop, 1), std::string("/tmp/\xE6\x96\x87\xE4\xBB\xB6.bin"));
+        QCOMPARE(DroppedItemName(drop, 2), std::string());
+        ReleaseDrop(drop);
+        QCOMPARE(DroppedItemCount(drop), std::size_t(0));
+
+        // Nothing was inserted as text anywhere.
+        QCOMPARE(Control<QPlainTextEdit>(InputArea)->toPlainText(),
+                 QString::fromUtf8(InputHintUtf8));
+        QCOMPARE(Control<QLineEdit>(HashField)->text(), QString::fromUtf8(DropHintUtf8));
+        QCOMPARE(Control<QLineEdit>(ReferenceField)->text(), QString());
+    }
+
+    void eachDropHasItsOwnList() {
+        QMimeData one;
+        one.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/one"))});
+        QMimeData two;
+        two.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/two"))});
+        QVERIFY(DropOnWindow(WindowPointOf(InputArea), one));
+        QVERIFY(DropOnWindow(WindowPointOf(KindLabel), two));
+        const std::vector<WindowEvent> events = TakeEvents();
+        QCOMPARE(Describe(events), QStringList({"drop", "drop"}));
+        QVERIFY(events[0].dropHandle != events[1].dropHandle);
+        QCOMPARE(DroppedItemName(events[0].dropHandle, 0), std::string("/tmp/one"));
+        QCOMPARE(DroppedItemName(events[1].dropHandle, 0), std::string("/tmp/two"));
+        ReleaseDrop(events[0].dropHandle);
+        QCOMPARE(DroppedItemName(events[1].dropHandle, 0), std::string("/tmp/two"));
+        ReleaseDrop(events[1].dropHandle);
+    }
+
+    void textDragsStayWithTheEdits() {
+        SetControlText(InputArea, "");
+        QMimeData text;
+        text.setText(QStringLiteral("dragged words"));
+        QVERIFY(DropOnWindow(WindowPointOf(InputArea), text));
+        QCOMPARE(GetControlText(InputArea), std::string("dragged words"));
+        // Over a label, text is nothing the window takes.
+        QVERIFY(!DropOnWindow(WindowPointOf(HashLabel), text));
+        // A web link is text too, never a file.
+        QMimeData link;
+        link.setUrls({QUrl(QStringLiteral("https://example.com/x"))});
+        QVERIFY(!DropOnWindow(WindowPointOf(KindLabel), link));
+        QCOMPARE(TakeEventWords(), QStringList());
+    }
+
+    void closeIsAskedNotDone_data() {
+        QTest::addColumn<bool>("fromWindowSystem");
+        QTest::newRow("close box") << true;
+        QTest::newRow("close()") << false;
+    }
+    void closeIsAskedNotDone() {
+        QFETCH(bool, fromWindowSystem);
+        if (fromWindowSystem) {
+            QCloseEvent close;
+            QApplication::sendEvent(MainWindowWidget()->windowHandle(), &close);
+        } else {
+            MainWindowWidget()->close();
+        }
+        QCOMPARE(TakeEventWords(), QStringList({"close"}));
+        QVERIFY(MainWindowWidget() != nullptr);
+        QVERIFY(MainWindowWidget()->isVisible());
+    }
+
+    void workerCallsAreCarriedOutWhileTheUiThreadWaits() {
+        std::string readBack;
+        int md5State = -1;
+        std::thread worker([&] {
+            SetControlText(InputArea, Cp936("路径\r文件大小：3字节"));
+            readBack = GetControlText(InputArea);
+            md5State = GetOptionState(Md5Option);
+            SetControlText(HashField, "900150983CD24FB0D6963F7D28E17F72");
+        });
+        // The UI thread sits in the event wait; each call is carried out there, and the last
+        // one's report ends the wait.
+        const WindowEvent event = WaitEvent();
+        worker.join();
+        QCOMPARE(Describe({event}), QStringList({"HashField:changed"}));
+        QCOMPARE(readBack, Cp936("路径\r\n文件大小：3字节"));
+        QCOMPARE(md5State, 1);
+        QCOMPARE(Control<QLineEdit>(HashField)->text(),
+                 QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
+    }
+
+    void workerCallsAfterTheWindowIsGoneChangeNothing() {
+        DestroyMainWindow();
+        std::atomic<int> state{-1};
+        std::string text = "unread";
+        std::thread worker([&] {
+            SetControlText(HashField, "late");
+            text = GetControlText(HashField);
+            state = GetOptionState(Md5Option);
+        });
+        QTRY_COMPARE(state.load(), 0);
+        worker.join();
+        QCOMPARE(text, std::string());
+    }
+};
+
+QTEST_MAIN(ReportsTest)
+#include "tst_reports.moc"
