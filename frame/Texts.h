@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-static_assert(std::string_view("中").size() == 2, "compile with -fexec-charset=CP936");
+static_assert(std::string_view("中").size() == 2, "compile with a code page 936 execution charset");
 
 inline constexpr std::string_view InputHint = "如果要计算字符串哈希值请直接写在这里";
 inline constexpr std::string_view DropHint = "请直接拖放要计算哈希值的文件到本窗口即可";

@@ -15,13 +15,7 @@
 
 #include "frame/WindowSystem.h"
 
-// Code page 936 cannot hold a literal of the whole <chrono> (the micro sign of its C++20 output
-// part), and tests compile with that character set; the durations and clocks are all we need.
-#if __has_include(<bits/chrono.h>)
-#include <bits/chrono.h>
-#else
 #include <chrono>
-#endif
 #include <functional>
 #include <optional>
 #include <string>
