@@ -1,0 +1,127 @@
+// Many file requests at once while the UI thread keeps digesting typed text and clearing: every
+// worker ends with its own digest shown, and nothing is left open.
+
+#include "digest/DigestEngine.h"
+#include "digest/InputAreaDigest.h"
+#include "filedigest/FileIntake.h"
+#include "frame/ControlTable.h"
+#include "frame/WindowSystem.h"
+#include "platform/sim/Sim.h"
+
+#include "FileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using filetest::TempFolder;
+using filetest::WritesTo;
+
+// Names of the entries of a /proc folder of this process: open descriptors or running threads.
+std::set<std::string> Entries(const char* folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::set<std::string> Added(const std::set<std::string>& before, const std::set<std::string>& now) {
+    std::set<std::string> added;
+    std::ranges::set_difference(now, before, std::inserter(added, added.end()));
+    return added;
+}
+
+std::string DescribeDescriptors(const std::set<std::string>& fds) {
+    std::string text;
+    for (const std::string& fd : fds) {
+        std::error_code ignored;
+        text += fd + " -> " +
+                std::filesystem::read_symlink("/proc/self/fd/" + fd, ignored).string() + "\n";
+    }
+    return text;
+}
+
+// Threads are gone some time after their last control write; waits for them without a fixed pause.
+bool WaitForThreadsToEnd(const std::set<std::string>& before) {
+    for (int i = 0; i < 10000; ++i) {
+        if (Added(before, Entries("/proc/self/task")).empty())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST(Stress, HundredFileRequestsWhileTheUiDigestsTextAndClears) {
+    constexpr int Requests = 100;
+    sim::Reset();
+    ForgetLastSeenInput();
+    TempFolder folder;
+    std::vector<std::string> paths;
+    std::map<std::string, int> expected; // file digest -> times it must be shown
+    for (int i = 0; i < Requests; ++i) {
+        const std::string content = "stress file " + std::to_string(i) + std::string(i * 97, 'x');
+        paths.push_back(folder.Write("file-" + std::to_string(i) + ".bin", content));
+        ++expected[DigestOfBytes(DigestKind::Md5, content)];
+    }
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(Requests));
+    const auto fdsBefore = Entries("/proc/self/fd");
+    const auto threadsBefore = Entries("/proc/self/task");
+
+    const auto fileDigestsShown = [&] {
+        std::map<std::string, int> shown;
+        for (const std::string& text : WritesTo(HashField))
+            if (expected.contains(text))
+                ++shown[text];
+        return shown;
+    };
+
+    // Each request starts its worker at once; the UI thread goes on between them.
+    for (int i = 0; i < Requests; ++i) {
+        sim::Drop({paths[i]});
+        sim::RunPendingEvents();
+        sim::Type(InputArea, "typed " + std::to_string(i));
+        sim::Focus(std::nullopt);
+        sim::RunPendingEvents();
+        if (i % 7 == 0) {
+            sim::Click(ClearButton);
+            sim::RunPendingEvents();
+        }
+    }
+    // The UI keeps working while the last workers finish.
+    for (int round = 0; round < 2000 && fileDigestsShown().size() < expected.size(); ++round) {
+        sim::Type(InputArea, "waiting " + std::to_string(round));
+        sim::Focus(std::nullopt);
+        sim::RunPendingEvents();
+        if (round % 5 == 0) {
+            sim::Click(ClearButton);
+            sim::RunPendingEvents();
+        }
+        sim::WaitUntil([&] { return fileDigestsShown().size() == expected.size(); },
+                       std::chrono::milliseconds(5));
+    }
+
+    EXPECT_EQ(fileDigestsShown(), expected) << "every worker shows its own digest, once";
+    ASSERT_TRUE(WaitForThreadsToEnd(threadsBefore)) << "a worker did not end";
+    const auto leaked = Added(fdsBefore, Entries("/proc/self/fd"));
+    EXPECT_TRUE(leaked.empty()) << DescribeDescriptors(leaked);
+    EXPECT_EQ(CurrentFilePathCopy(), paths.back());
+
+    // Still in step afterwards: a clear empties the fields, and typed text is digested again.
+    sim::Click(ClearButton);
+    sim::RunPendingEvents();
+    EXPECT_EQ(GetControlText(InputArea), "");
+    EXPECT_EQ(GetControlText(HashField), "");
+    sim::Type(InputArea, "abc");
+    sim::Focus(std::nullopt);
+    sim::RunPendingEvents();
+    EXPECT_EQ(GetControlText(HashField), "900150983CD24FB0D6963F7D28E17F72");
+}
+
+} // namespace
