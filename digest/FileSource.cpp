@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <new>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +45,14 @@ void FileDescriptor::Reset(int fd) {
 }
 
 FileSource::~FileSource() {
+    if (reader_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        reader_.join();
+    }
     if (leased_)
         fcntl(fd_.Get(), F_SETLEASE, F_UNLCK);
 }
@@ -72,35 +79,83 @@ bool FileSource::Open(const std::string& path) {
 
     posix_fadvise(fd_.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    block_.reset(new (std::nothrow) unsigned char[BlockSize]);
-    return block_ != nullptr;
+    storage_.reset(new (std::nothrow) unsigned char[BlockSize * BlockCount]);
+    if (!storage_)
+        return false;
+
+    // Without a reader thread the caller reads each block itself when it needs it.
+    try {
+        reader_ = std::thread(&FileSource::ReadAhead, this);
+    } catch (const std::system_error&) {
+    }
+    return true;
 }
 
-void FileSource::Fill() {
-    while (end_ < BlockSize) {
-        const ssize_t got = read(fd_.Get(), block_.get() + end_, BlockSize - end_);
+unsigned char* FileSource::BlockAt(std::size_t sequence) const {
+    return storage_.get() + (sequence % BlockCount) * BlockSize;
+}
+
+FileSource::Fill FileSource::FillBlock(unsigned char* block) {
+    Fill fill;
+    while (fill.size < BlockSize) {
+        const ssize_t got = read(fd_.Get(), block + fill.size, BlockSize - fill.size);
         if (got > 0) {
-            end_ += static_cast<std::size_t>(got);
+            fill.size += static_cast<std::size_t>(got);
         } else if (got < 0 && errno == EINTR) {
             continue;
         } else {
             // End of file, or a failed read: either way nothing more is delivered.
-            exhausted_ = true;
-            return;
+            fill.last = true;
+            break;
         }
+    }
+    return fill;
+}
+
+void FileSource::ReadAhead() {
+    for (std::size_t sequence = 0;; ++sequence) {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || sequence - released_ < BlockCount; });
+            if (stopping_)
+                return;
+        }
+        const Fill fill = FillBlock(BlockAt(sequence));
+        {
+            const std::lock_guard lock(mutex_);
+            fills_[sequence % BlockCount] = fill;
+            filled_ = sequence + 1;
+        }
+        changed_.notify_all();
+        if (fill.last)
+            return;
     }
 }
 
-std::span<const unsigned char> FileSource::Read(std::size_t unit) {
-    unit = std::min(unit, BlockSize);
-    if (end_ - begin_ < unit && !exhausted_ && block_) {
-        std::memmove(block_.get(), block_.get() + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
-        Fill();
+void FileSource::NextBlock() {
+    if (!reader_.joinable()) {
+        current_ = FillBlock(BlockAt(0));
+    } else {
+        std::unique_lock lock(mutex_);
+        if (holding_) {
+            ++released_;
+            changed_.notify_all();
+        }
+        changed_.wait(lock, [&] { return filled_ > released_; });
+        current_ = fills_[released_ % BlockCount];
     }
-    const std::size_t count = std::min(unit, end_ - begin_);
-    const std::span<const unsigned char> delivered(block_.get() + begin_, count);
-    begin_ += count;
+    holding_ = true;
+    offset_ = 0;
+}
+
+std::span<const unsigned char> FileSource::Read(std::size_t unit) {
+    if (!storage_)
+        return {};
+    if (!holding_ || (offset_ == current_.size && !current_.last))
+        NextBlock();
+    const std::size_t count = std::min(unit, current_.size - offset_);
+    const unsigned char* block = reader_.joinable() ? BlockAt(released_) : BlockAt(0);
+    const std::span<const unsigned char> delivered(block + offset_, count);
+    offset_ += count;
     return delivered;
 }

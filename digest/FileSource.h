@@ -1,11 +1,15 @@
 #pragma once
 // Reading a file for a digest: a regular file opened read-only, kept from writers by a read lease,
-// read from the kernel in large blocks and handed out in the digest's own units.
+// read from the kernel in large blocks by a helper thread while the caller digests the block
+// before, and handed out in the digest's own units.
 
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <thread>
 
 // Owns one descriptor and closes it on every way out.
 class FileDescriptor {
@@ -37,20 +41,39 @@ class FileSource {
     // file open for writing.
     bool Open(const std::string& path);
 
-    // One read of up to `unit` bytes at the current position. Short only at the end of the file
-    // or where the kernel failed to read; after that every read is empty.
+    // One read of up to `unit` bytes at the current position, `unit` dividing BlockSize. Short
+    // only at the end of the file or where the kernel failed to read; after that always empty.
     std::span<const unsigned char> Read(std::size_t unit);
 
-    // Kernel reads are this large; a unit may be at most this long.
-    static constexpr std::size_t BlockSize = std::size_t{1} << 20;
+    // The kernel is read in blocks this large, BlockCount of them in flight.
+    static constexpr std::size_t BlockSize = std::size_t{256} << 10;
+    static constexpr std::size_t BlockCount = 4;
 
   private:
-    void Fill();
+    struct Fill {
+        std::size_t size = 0;
+        bool last = false;
+    };
+    Fill FillBlock(unsigned char* block);
+    unsigned char* BlockAt(std::size_t sequence) const;
+    void ReadAhead();
+    void NextBlock();
 
     FileDescriptor fd_;
     bool leased_ = false;
-    std::unique_ptr<unsigned char[]> block_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    bool exhausted_ = false;
+    std::unique_ptr<unsigned char[]> storage_;
+
+    // Blocks are numbered in file order; block n lives in slot n % BlockCount.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Fill fills_[BlockCount];
+    std::size_t filled_ = 0;   // blocks the reader has delivered
+    std::size_t released_ = 0; // blocks the caller is done with
+    bool stopping_ = false;
+    std::thread reader_;
+
+    // The caller's block.
+    bool holding_ = false;
+    Fill current_;
+    std::size_t offset_ = 0;
 };

@@ -59,10 +59,26 @@ class DigestFileTest : public ::testing::Test {
 };
 
 TEST_F(DigestFileTest, FileDigestEqualsByteDigestAtBlockBoundaries) {
-    const std::size_t mib = FileSource::BlockSize;
-    const std::size_t sizes[] = {0,       1,    1023,    1024,           1025,
-                                 4095,    4096, 4097,    8192,           8193,
-                                 mib - 1, mib,  mib + 1, 2 * mib + 4096, 3 * mib + 12345};
+    const std::size_t block = FileSource::BlockSize;
+    const std::size_t ring = FileSource::BlockSize * FileSource::BlockCount;
+    const std::size_t sizes[] = {0,
+                                 1,
+                                 1023,
+                                 1024,
+                                 1025,
+                                 4095,
+                                 4096,
+                                 4097,
+                                 8192,
+                                 8193,
+                                 block - 1,
+                                 block,
+                                 block + 1,
+                                 ring - 1,
+                                 ring,
+                                 ring + 1,
+                                 3 * ring + 4096,
+                                 5 * ring + 12345};
     for (std::size_t size : sizes) {
         const std::string bytes = RandomBytes(size, static_cast<unsigned>(size));
         const std::string path = Write("content.bin", bytes);
