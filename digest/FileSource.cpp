@@ -83,10 +83,11 @@ bool FileSource::Open(const std::string& path) {
     if (!storage_)
         return false;
 
-    // Without a reader thread the caller reads each block itself when it needs it.
-    try {
-        reader_ = std::thread(&FileSource::ReadAhead, this);
-    } catch (const std::system_error&) {
+    if (readAhead_) {
+        try {
+            reader_ = std::thread(&FileSource::ReadAhead, this);
+        } catch (const std::system_error&) {
+        }
     }
     return true;
 }

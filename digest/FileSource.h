@@ -32,7 +32,8 @@ class FileDescriptor {
 
 class FileSource {
   public:
-    FileSource() = default;
+    // Without read-ahead (or when no thread can be started) the caller reads each block itself.
+    explicit FileSource(bool readAhead = true) : readAhead_(readAhead) {}
     ~FileSource();
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
@@ -59,6 +60,7 @@ class FileSource {
     void ReadAhead();
     void NextBlock();
 
+    const bool readAhead_;
     FileDescriptor fd_;
     bool leased_ = false;
     std::unique_ptr<unsigned char[]> storage_;

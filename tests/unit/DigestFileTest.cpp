@@ -218,20 +218,23 @@ TEST_F(DigestFileTest, WriterIsKeptOutWhileReadingAndItsAttemptDoesNotEndUs) {
     EXPECT_EQ(read, bytes);
 }
 
-TEST_F(DigestFileTest, ReadsKeepTheirUnitsAndEndEmpty) {
-    const std::size_t size = FileSource::BlockSize + 1500;
-    const std::string path = Write("units.bin", RandomBytes(size, 3));
-    FileSource file;
-    ASSERT_TRUE(file.Open(path));
-    std::size_t total = 0;
-    std::size_t shortReads = 0;
-    for (auto unit = file.Read(1024); !unit.empty(); unit = file.Read(1024)) {
-        total += unit.size();
-        shortReads += unit.size() < 1024;
+TEST_F(DigestFileTest, ReadsKeepTheirUnitsAndEndEmptyWithAndWithoutReadAhead) {
+    const std::size_t size = FileSource::BlockSize * FileSource::BlockCount * 2 + 1500;
+    const std::string bytes = RandomBytes(size, 3);
+    const std::string path = Write("units.bin", bytes);
+    for (bool readAhead : {true, false}) {
+        FileSource file(readAhead);
+        ASSERT_TRUE(file.Open(path));
+        std::string read;
+        std::size_t shortReads = 0;
+        for (auto unit = file.Read(1024); !unit.empty(); unit = file.Read(1024)) {
+            read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
+            shortReads += unit.size() < 1024;
+        }
+        EXPECT_EQ(read, bytes) << "read-ahead " << readAhead;
+        EXPECT_EQ(shortReads, 1u);
+        EXPECT_TRUE(file.Read(1024).empty());
     }
-    EXPECT_EQ(total, size);
-    EXPECT_EQ(shortReads, 1u);
-    EXPECT_TRUE(file.Read(1024).empty());
 }
 
 TEST_F(DigestFileTest, SparseFileOverFourGibibytesIsDigestedWhole) {
