@@ -1,0 +1,58 @@
+// A small window that drags the files named on its command line when pressed, as a file manager
+// does, for the end-to-end tests. Prints the drop action that the target chose, then ends.
+
+#include <QApplication>
+#include <QDrag>
+#include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+class DragSource : public QWidget {
+  public:
+    explicit DragSource(QList<QUrl> urls) : urls_(std::move(urls)) {
+        setWindowTitle(QStringLiteral("e2e drag source"));
+        setFixedSize(120, 80);
+        move(20, 20);
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override {
+        auto* data = new QMimeData;
+        data->setUrls(urls_);
+        QStringList lines;
+        for (const QUrl& url : urls_)
+            lines << url.toString();
+        data->setText(lines.join(QLatin1Char('\n')));
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        std::printf("%s\n", action == Qt::CopyAction   ? "copy"
+                            : action == Qt::MoveAction ? "move"
+                                                       : "none");
+        std::fflush(stdout);
+        // The target may still be reading the data; stay a little.
+        QTimer::singleShot(1500, qApp, &QCoreApplication::quit);
+    }
+
+  private:
+    QList<QUrl> urls_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QList<QUrl> urls;
+    for (int i = 1; i < argc; ++i)
+        urls << QUrl::fromLocalFile(QFile::decodeName(argv[i]));
+    DragSource source(urls);
+    source.show();
+    return app.exec();
+}

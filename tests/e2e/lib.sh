@@ -1,0 +1,295 @@
+# Shared steps of the end-to-end journeys: the real program on a private virtual X server with a
+# light window manager, driven with real input (xdotool), read back through the clipboard (xclip).
+#
+# A journey is a bash script that ctest runs as `bash journey.sh PROGRAM`, with these set by
+# tests/e2e/CMakeLists.txt (add_e2e_journey): E2E_SOURCE_DIR (the project's sources, for the
+# control table), E2E_ARTIFACTS (screenshots and logs, kept), E2E_DRAG_SOURCE (helper program).
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_begin "$1"                        # display + window manager + program, window active
+#   e2e_expect_eq "hint shown" "如果要..." "$(e2e_read InputArea)"
+#   e2e_click Sha1Option                  # any control by its name in the control table
+#   e2e_click InputArea; e2e_type "中文"   # typed for real (slowly: Chinese needs ~120 ms a key)
+#   e2e_paste "some text"                 # faster and exact: through the clipboard, ctrl+v
+#   e2e_key Tab shift+Tab Return          # xdotool key names
+#   e2e_drop_files "$file"                # a real drag and drop from a second program
+#   e2e_wait_window "选择文件"             # a dialog by title; then e2e_answer_file_dialog PATH
+#   e2e_read_message_box "比较"            # "title|text" of the open message box, then closes it
+#   e2e_screenshot after-drop             # $E2E_ARTIFACTS/<journey>-after-drop.png
+#   e2e_close_and_expect_exit 0           # Alt+F4, then the exit code
+#
+# Reading a control clicks it first (e2e_read), so it takes the keyboard focus: reading
+# InputArea makes it report gaining the focus, like a user's click. e2e_read_focused reads
+# whatever control has the focus without clicking. Texts come back as UTF-8, exactly as shown;
+# InputArea's line breaks read as "\n". Every step fails the journey (exit 1) with a message
+# when it cannot do its part; all processes started here end on exit, whatever happens.
+
+set -euo pipefail
+
+E2E_TITLE="Velorin哈希值计算工具1.7"
+E2E_NAME=$(basename "${0%.sh}")
+: "${E2E_SOURCE_DIR:?set by the e2e CMakeLists}"
+: "${E2E_ARTIFACTS:?set by the e2e CMakeLists}"
+mkdir -p "$E2E_ARTIFACTS"
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/velorin-e2e.XXXXXX")
+E2E_PIDS=()      # helpers to end on exit, newest last
+E2E_PID=""       # the program
+E2E_WINDOW=""    # its main window
+E2E_ORIGIN_X=0   # its client area's top-left on the screen
+E2E_ORIGIN_Y=0
+
+e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
+e2e_fail() {
+    e2e_log "FAIL: $*"
+    e2e_screenshot "failure" || true
+    exit 1
+}
+
+e2e_cleanup() {
+    local pid
+    if [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; then
+        kill "$E2E_PID" 2>/dev/null || true
+    fi
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    [ -f "$E2E_TMP/program.log" ] && cp "$E2E_TMP/program.log" "$E2E_ARTIFACTS/$E2E_NAME-program.log"
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+# A fresh private home, so no earlier run's settings (dialog history) reach the program.
+export HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/home/.config"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
+
+# Waits until a command succeeds, trying every 50 ms; false after seconds.
+e2e_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.05
+    done
+}
+
+# --- The desktop ---
+
+# Xvfb on a free display (it picks the number itself), then openbox.
+e2e_start_display() {
+    local fifo="$E2E_TMP/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    local number
+    read -r -t 20 number <"$fifo" || e2e_fail "Xvfb did not start"
+    export DISPLAY=":$number"
+    e2e_until 10 xdpyinfo || e2e_fail "display $DISPLAY not ready"
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_until 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+    e2e_log "display $DISPLAY ready"
+}
+
+# The visible window of a process whose name matches the pattern; empty when none.
+e2e_find_window() { xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
+
+# Waits for a visible window whose title matches and prints its id.
+e2e_wait_window() {
+    local pattern=$1 seconds=${2:-20} deadline=$((SECONDS + ${2:-20})) id
+    while :; do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        [ "$SECONDS" -ge "$deadline" ] && e2e_fail "no window '$pattern' within ${seconds}s"
+        sleep 0.05
+    done
+}
+
+e2e_active_window_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# Top-left of a window's client area on the screen. (xdotool's own geometry counts the frame.)
+e2e_client_origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             END {print x, y}'
+}
+
+# Starts the program and waits until its window is shown and active.
+e2e_start_program() {
+    local program=$1
+    [ -x "$program" ] || e2e_fail "no program at $program"
+    (cd "$E2E_TMP" && exec "$program") >"$E2E_TMP/program.log" 2>&1 &
+    E2E_PID=$!
+    local deadline=$((SECONDS + 20))
+    until E2E_WINDOW=$(e2e_find_window "$E2E_PID" "$E2E_TITLE") && [ -n "$E2E_WINDOW" ]; do
+        kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended before showing its window"
+        [ "$SECONDS" -ge "$deadline" ] && e2e_fail "the window did not appear"
+        sleep 0.05
+    done
+    e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || xdotool windowactivate --sync "$E2E_WINDOW"
+    # The window manager may still centre the frame once it knows it; let the place settle.
+    sleep 0.3
+    read -r E2E_ORIGIN_X E2E_ORIGIN_Y < <(e2e_client_origin "$E2E_WINDOW")
+    e2e_log "program $E2E_PID, window $E2E_WINDOW at $E2E_ORIGIN_X,$E2E_ORIGIN_Y"
+}
+
+e2e_begin() {
+    e2e_start_display
+    e2e_start_program "$1"
+}
+
+# --- Controls, by their place in the control table ---
+
+# "x y width height" of a control, from the table in the sources (one place defines them).
+e2e_control_box() {
+    local box
+    box=$(sed -nE "s/^[[:space:]]*\{$1, \"$1\", [A-Za-z]+, .*, ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+), [A-Za-z]+\},?\$/\1 \2 \3 \4/p" \
+        "$E2E_SOURCE_DIR/frame/ControlTable.cpp")
+    [ -n "$box" ] || e2e_fail "no control '$1' in the control table"
+    echo "$box"
+}
+
+# Screen point of a control's middle.
+e2e_control_point() {
+    local x y w h
+    read -r x y w h < <(e2e_control_box "$1")
+    echo "$((E2E_ORIGIN_X + x + w / 2)) $((E2E_ORIGIN_Y + y + h / 2))"
+}
+
+e2e_click() {
+    local x y
+    read -r x y < <(e2e_control_point "$1")
+    xdotool mousemove --sync "$x" "$y" click "${2:-1}"
+    sleep 0.15
+}
+
+e2e_key() {
+    local key
+    for key in "$@"; do
+        xdotool key --clearmodifiers "$key"
+        sleep 0.1
+    done
+}
+
+# Types as a user does. Chinese and other non-ASCII keys need the slow pace.
+e2e_type() { xdotool type --delay 120 -- "$1"; sleep 0.2; }
+
+# Puts text on the clipboard.
+e2e_set_clipboard() {
+    printf "%s" "$1" | xclip -i -selection clipboard >/dev/null 2>&1
+    sleep 0.1
+}
+
+# Replaces the focused control's text with this one through the clipboard (ctrl+a, ctrl+v).
+e2e_paste() {
+    e2e_set_clipboard "$1"
+    e2e_key ctrl+a ctrl+v
+}
+
+# Copies the focused control's whole text (ctrl+a, ctrl+c) and prints it. An empty control
+# copies nothing, which the marker left on the clipboard shows.
+e2e_read_focused() {
+    local marker="e2e-nothing-copied-$RANDOM$RANDOM" text
+    e2e_set_clipboard "$marker"
+    e2e_key ctrl+a ctrl+c
+    sleep 0.2
+    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$text" = "$marker" ] && text=""
+    printf '%s' "$text"
+}
+
+e2e_read() {
+    e2e_click "$1"
+    e2e_read_focused
+}
+
+# --- Drops and dialogs ---
+
+# Drags these files from a second program and drops them onto a control (InputArea unless
+# E2E_DROP_TARGET names another). Prints the drop action the source saw ("copy", "move", "none").
+e2e_drop_files() {
+    [ -x "${E2E_DRAG_SOURCE:-}" ] || e2e_fail "no drag source program"
+    "$E2E_DRAG_SOURCE" "$@" >"$E2E_TMP/drag.out" 2>"$E2E_TMP/drag.log" &
+    local source=$!
+    E2E_PIDS+=("$source")
+    local window
+    window=$(e2e_wait_window "^e2e drag source\$")
+    local sx sy tx ty
+    read -r sx sy < <(e2e_client_origin "$window")
+    sx=$((sx + 40)) sy=$((sy + 30))
+    read -r tx ty < <(e2e_control_point "${E2E_DROP_TARGET:-InputArea}")
+    xdotool mousemove --sync "$sx" "$sy" mousedown 1
+    sleep 0.2
+    local step
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove "$((sx + (tx - sx) * step / 10))" "$((sy + (ty - sy) * step / 10))"
+        sleep 0.08
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    # The target fetches the data after the release; the source ends once the drag is over.
+    e2e_until 10 bash -c "! kill -0 $source" || e2e_fail "the drag did not end"
+    wait "$source" 2>/dev/null || true
+    cat "$E2E_TMP/drag.out"
+}
+
+# Answers the active file dialog with a path (typed into its name box through the clipboard).
+e2e_answer_file_dialog() {
+    e2e_paste "$1"
+    e2e_key Return
+    sleep 0.3
+}
+
+e2e_cancel_dialog() { e2e_key Escape; sleep 0.3; }
+
+# Prints "title|text" of the message box with this title, then closes it with OK.
+e2e_read_message_box() {
+    local box copied title text
+    box=$(e2e_wait_window "^$1\$")
+    e2e_until 5 e2e_active_window_is "$box" || xdotool windowactivate --sync "$box"
+    e2e_set_clipboard "e2e-nothing-copied"
+    e2e_key ctrl+c
+    copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+    # Qt copies a message box as: dashes, title, dashes, text, dashes, buttons, dashes.
+    title=$(printf '%s\n' "$copied" | sed -n 2p)
+    text=$(printf '%s\n' "$copied" | awk '/^-+$/ {n++; next} n == 2')
+    e2e_key Return
+    printf '%s|%s' "$title" "$text"
+}
+
+# --- Results ---
+
+e2e_screenshot() {
+    [ -n "${DISPLAY:-}" ] || return 0
+    import -window root "$E2E_ARTIFACTS/$E2E_NAME-$1.png"
+}
+
+e2e_expect_eq() {
+    if [ "$2" != "$3" ]; then
+        e2e_fail "$1: expected [$2], got [$3]"
+    fi
+    e2e_log "ok: $1"
+}
+
+# Waits for the program to end and prints its exit code.
+e2e_wait_exit() {
+    local seconds=${1:-10}
+    e2e_until "$seconds" bash -c "! kill -0 $E2E_PID" || e2e_fail "the program did not end"
+    local code=0
+    wait "$E2E_PID" || code=$?
+    E2E_PID=""
+    echo "$code"
+}
+
+e2e_close_and_expect_exit() {
+    xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
+    e2e_key alt+F4
+    e2e_expect_eq "exit code" "$1" "$(e2e_wait_exit 10)"
+}
