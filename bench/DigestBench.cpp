@@ -78,10 +78,17 @@ void ReportPeakMemoryOfLargeDigest() {
         std::exit(1);
     }
     close(fd);
-    // One small digest of each kind first: the library's and the thread runtime's one-time set-up
-    // is not what is measured here.
-    const std::string small = (Folder / "small.bin").string();
-    close(open(small.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    // A 2 MiB digest of each kind first: the peak after it holds the library's one-time set-up and
+    // a digest's working memory, so the 5 GiB digests should add nothing to it.
+    const std::string small = (Folder / "two-mebibytes.bin").string();
+    const int smallFd = open(small.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::vector<unsigned char> twoMebibytes(std::size_t{2} << 20, 0x5A);
+    if (smallFd < 0 || write(smallFd, twoMebibytes.data(), twoMebibytes.size()) !=
+                           static_cast<ssize_t>(twoMebibytes.size())) {
+        std::perror("small file");
+        std::exit(1);
+    }
+    close(smallFd);
     for (DigestKind kind : {DigestKind::Md5, DigestKind::Sha1, DigestKind::Crc32})
         DigestOfFile(kind, small);
     std::printf("Peak memory, digest of a 5 GiB file (sparse):\n");
