@@ -144,6 +144,16 @@ TEST_F(DigestFileTest, FileWithoutReadPermissionCannotBeOpened) {
         EXPECT_EQ(DigestOfFile(kind, path), UnopenedText(kind));
 }
 
+// Whether the temporary folder's file system grants read leases at all; without them files are
+// read unguarded, by design.
+bool LeasesWork(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    const bool granted = fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    fcntl(fd, F_SETLEASE, F_UNLCK);
+    close(fd);
+    return granted;
+}
+
 // A child process that opens the file with the given flags and holds it until told to go.
 class HoldingProcess {
   public:
@@ -186,6 +196,8 @@ class HoldingProcess {
 TEST_F(DigestFileTest, FileHeldOpenForWritingByAnotherProcessCannotBeOpened) {
     const std::string bytes = RandomBytes(10000, 7);
     const std::string path = Write("busy.bin", bytes);
+    if (!LeasesWork(path))
+        GTEST_SKIP() << "no leases on this file system";
     {
         HoldingProcess writer(path, O_WRONLY);
         ASSERT_TRUE(writer.Holding());
@@ -203,6 +215,8 @@ TEST_F(DigestFileTest, FileHeldOpenForWritingByAnotherProcessCannotBeOpened) {
 TEST_F(DigestFileTest, WriterIsKeptOutWhileReadingAndItsAttemptDoesNotEndUs) {
     const std::string bytes = RandomBytes(3 * FileSource::BlockSize, 11);
     const std::string path = Write("guarded.bin", bytes);
+    if (!LeasesWork(path))
+        GTEST_SKIP() << "no leases on this file system";
     FileSource file;
     ASSERT_TRUE(file.Open(path));
     std::string read;
