@@ -136,12 +136,23 @@ TEST_F(DigestFileTest, WhatCannotBeOpenedGivesTheFailureText) {
 }
 
 TEST_F(DigestFileTest, FileWithoutReadPermissionCannotBeOpened) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "read permission does not bind the superuser";
     const std::string path = Write("secret", "abc");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    for (DigestKind kind : AllKinds)
-        EXPECT_EQ(DigestOfFile(kind, path), UnopenedText(kind));
+    ASSERT_EQ(chmod(folder_.c_str(), 0755), 0);
+    // The superuser reads anything, so a child drops to an ordinary user first.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        for (DigestKind kind : AllKinds)
+            if (DigestOfFile(kind, path) != UnopenedText(kind))
+                _exit(1);
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a digest came back, 2: could not drop privileges";
 }
 
 // Whether the temporary folder's file system grants read leases at all; without them files are
