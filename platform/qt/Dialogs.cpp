@@ -2,11 +2,16 @@
 
 #include "frame/WindowSystem.h"
 
+#include <QAbstractButton>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QMessageBox>
+#include <QShortcut>
 
 #include <future>
 #include <memory>
@@ -137,6 +142,15 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
         box.setText(QStringFromCp936(text));
         box.setIcon(QMessageBox::NoIcon);
         box.setStandardButtons(QMessageBox::Ok);
+        // Ctrl+C copies the whole box as text, as desktop message boxes commonly allow.
+        auto* copy = new QShortcut(QKeySequence::Copy, &box);
+        QObject::connect(copy, &QShortcut::activated, &box, [&box] {
+            const QString rule = QStringLiteral("---------------------------\n");
+            QGuiApplication::clipboard()->setText(rule + box.windowTitle() + QLatin1Char('\n') +
+                                                  rule + box.text() + QLatin1Char('\n') + rule +
+                                                  box.button(QMessageBox::Ok)->text() +
+                                                  QLatin1Char('\n') + rule);
+        });
         box.exec();
     });
 }

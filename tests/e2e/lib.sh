@@ -13,8 +13,9 @@
 #   e2e_paste "some text"                 # faster and exact: through the clipboard, ctrl+v
 #   e2e_key Tab shift+Tab Return          # xdotool key names
 #   e2e_drop_files "$file"                # a real drag and drop from a second program
-#   e2e_wait_window "选择文件"             # a dialog by title; then e2e_answer_file_dialog PATH
-#   e2e_read_message_box "比较"            # "title|text" of the open message box, then closes it
+#   e2e_wait_dialog "选择"                 # the active dialog, by title; then
+#   e2e_answer_file_dialog "$path"        #   its name box answered (or e2e_cancel_dialog)
+#   e2e_read_message_box                  # "title|text" of the open message box, then OK
 #   e2e_screenshot after-drop             # $E2E_ARTIFACTS/<journey>-after-drop.png
 #   e2e_close_and_expect_exit 0           # Alt+F4, then the exit code
 #
@@ -249,18 +250,37 @@ e2e_answer_file_dialog() {
 
 e2e_cancel_dialog() { e2e_key Escape; sleep 0.3; }
 
-# Prints "title|text" of the message box with this title, then closes it with OK.
+# The active window once it is another than the main window (a dialog or message box) and its
+# title matches the pattern (any title by default); prints its id.
+e2e_wait_dialog() {
+    local pattern=${1:-.*} deadline=$((SECONDS + ${2:-20})) id
+    while :; do
+        id=$(xdotool getactivewindow 2>/dev/null || true)
+        if [ -n "$id" ] && [ "$id" != "$E2E_WINDOW" ] &&
+            xdotool getwindowname "$id" 2>/dev/null | grep -Eq -- "$pattern"; then
+            echo "$id"
+            return 0
+        fi
+        [ "$SECONDS" -ge "$deadline" ] && e2e_fail "no dialog '$pattern' became active"
+        sleep 0.05
+    done
+}
+
+# Prints "title|text" of the active message box (its title matching the pattern, if given),
+# then closes it with OK (Return).
 e2e_read_message_box() {
-    local box copied title text
-    box=$(e2e_wait_window "^$1\$")
-    e2e_until 5 e2e_active_window_is "$box" || xdotool windowactivate --sync "$box"
+    local copied title text
+    e2e_wait_dialog "${1:-.*}" >/dev/null
     e2e_set_clipboard "e2e-nothing-copied"
     e2e_key ctrl+c
+    sleep 0.2
     copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$copied" = "e2e-nothing-copied" ] && e2e_fail "the message box copied nothing"
     # Qt copies a message box as: dashes, title, dashes, text, dashes, buttons, dashes.
-    title=$(printf '%s\n' "$copied" | sed -n 2p)
+    title=$(printf '%s\n' "$copied" | awk '/^-+$/ {n++; next} n == 1')
     text=$(printf '%s\n' "$copied" | awk '/^-+$/ {n++; next} n == 2')
     e2e_key Return
+    sleep 0.2
     printf '%s|%s' "$title" "$text"
 }
 

@@ -3,9 +3,11 @@
 
 #include "QtTestSupport.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -209,9 +211,9 @@ class DialogsTest : public QObject {
     }
 
     void messageBoxHasTitleTextAndOneOkButton() {
-        QString title, text;
+        QString title, text, copied, okText;
         QMessageBox::Icon icon = QMessageBox::Warning;
-        QList<QAbstractButton*> buttons;
+        qsizetype buttonCount = 0;
         std::atomic<bool> workerDone{false};
         std::thread worker;
         WhenModalShown([&](QWidget* widget) {
@@ -220,13 +222,16 @@ class DialogsTest : public QObject {
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
-            buttons = box->buttons();
+            buttonCount = box->buttons().size();
             // A worker's change is carried out while the box is open.
             worker = std::thread([&] {
                 SetControlText(HashField, "DONE");
                 workerDone = true;
             });
             QTRY_VERIFY(workerDone.load());
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            copied = QGuiApplication::clipboard()->text();
+            okText = box->button(QMessageBox::Ok)->text();
             box->button(QMessageBox::Ok)->click();
         });
         ShowMessageBox(Cp936("比较"), Cp936("<b>相同</b>"));
@@ -234,7 +239,11 @@ class DialogsTest : public QObject {
         QCOMPARE(title, QString::fromUtf8("比较"));
         QCOMPARE(text, QString::fromUtf8("<b>相同</b>")); // shown as it is, never as markup
         QCOMPARE(icon, QMessageBox::NoIcon);
-        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttonCount, qsizetype(1));
+        const QString rule = QStringLiteral("---------------------------\n");
+        QCOMPARE(copied, rule + QString::fromUtf8("比较\n") + rule +
+                             QString::fromUtf8("<b>相同</b>\n") + rule + okText +
+                             QLatin1Char('\n') + rule);
         QCOMPARE(Control<QLineEdit>(HashField)->text(), QStringLiteral("DONE"));
     }
 
