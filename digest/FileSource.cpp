@@ -1,6 +1,5 @@
 #include "digest/FileSource.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -134,8 +133,11 @@ void FileSource::ReadAhead() {
 }
 
 void FileSource::NextBlock() {
-    if (!reader_.joinable()) {
+    if (!storage_) {
+        current_ = Fill{0, true};
+    } else if (!reader_.joinable()) {
         current_ = FillBlock(BlockAt(0));
+        block_ = BlockAt(0);
     } else {
         std::unique_lock lock(mutex_);
         if (holding_) {
@@ -144,19 +146,8 @@ void FileSource::NextBlock() {
         }
         changed_.wait(lock, [&] { return filled_ > released_; });
         current_ = fills_[released_ % BlockCount];
+        block_ = BlockAt(released_);
     }
     holding_ = true;
     offset_ = 0;
-}
-
-std::span<const unsigned char> FileSource::Read(std::size_t unit) {
-    if (!storage_)
-        return {};
-    if (!holding_ || (offset_ == current_.size && !current_.last))
-        NextBlock();
-    const std::size_t count = std::min(unit, current_.size - offset_);
-    const unsigned char* block = reader_.joinable() ? BlockAt(released_) : BlockAt(0);
-    const std::span<const unsigned char> delivered(block + offset_, count);
-    offset_ += count;
-    return delivered;
 }

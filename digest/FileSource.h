@@ -3,6 +3,7 @@
 // read from the kernel in large blocks by a helper thread while the caller digests the block
 // before, and handed out in the digest's own units.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -44,7 +45,15 @@ class FileSource {
 
     // One read of up to `unit` bytes at the current position, `unit` dividing BlockSize. Short
     // only at the end of the file or where the kernel failed to read; after that always empty.
-    std::span<const unsigned char> Read(std::size_t unit);
+    std::span<const unsigned char> Read(std::size_t unit) {
+        // Called once per kilobyte: the common case stays inline.
+        if (!holding_ || (offset_ == current_.size && !current_.last))
+            NextBlock();
+        const std::size_t count = std::min(unit, current_.size - offset_);
+        const std::span<const unsigned char> delivered(block_ + offset_, count);
+        offset_ += count;
+        return delivered;
+    }
 
     // The kernel is read in blocks this large, BlockCount of them in flight.
     static constexpr std::size_t BlockSize = std::size_t{256} << 10;
@@ -76,6 +85,7 @@ class FileSource {
 
     // The caller's block.
     bool holding_ = false;
+    const unsigned char* block_ = nullptr;
     Fill current_;
     std::size_t offset_ = 0;
 };
