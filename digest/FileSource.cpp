@@ -11,8 +11,9 @@
 namespace {
 
 // A writer opening a leased file makes the kernel signal the lease holder with SIGIO, whose
-// default action ends the process. The writer simply waits for the lease, so the signal carries
-// nothing we need. A handler someone else installed is left alone.
+// default action ends the process. The writer waits until the lease is released (or the kernel's
+// lease-break-time runs out), so the signal carries nothing we need. A handler someone else
+// installed is left alone.
 void IgnoreLeaseBreakSignal() {
     struct sigaction current {};
     if (sigaction(SIGIO, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
