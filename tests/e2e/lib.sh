@@ -61,6 +61,7 @@ e2e_cleanup() {
     rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
+trap "exit 143" TERM INT HUP
 
 # A fresh private home, so no earlier run's settings (dialog history) reach the program.
 export HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/home/.config"
@@ -124,8 +125,9 @@ e2e_client_origin() {
 
 # Starts the program and waits until its window is shown and active.
 e2e_start_program() {
-    local program=$1
-    [ -x "$program" ] || e2e_fail "no program at $program"
+    local program
+    program=$(realpath -- "$1")
+    [ -x "$program" ] || e2e_fail "no program at $1"
     (cd "$E2E_TMP" && exec "$program") >"$E2E_TMP/program.log" 2>&1 &
     E2E_PID=$!
     local deadline=$((SECONDS + 20))
