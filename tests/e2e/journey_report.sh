@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# A typed text saved through the real save dialog (the report's bytes checked against bytes
+# built here with iconv), and the digest compared with references typed in lower case and
+# wrongly, the message box read back.
+source "$(dirname "$0")/lib.sh"
+
+expect_control() {
+    local what=$1 control=$2 expected=$3 actual="" tries
+    for tries in 1 2 3 4 5 6 7 8 9 10; do
+        actual=$(e2e_read "$control")
+        [ "$actual" = "$expected" ] && break
+        sleep 0.3
+    done
+    e2e_expect_eq "$what" "$expected" "$actual"
+}
+
+# Answers the active save dialog by typing a path and Enter, then waits for the file.
+save_as() {
+    local typed=$1 written=$2
+    e2e_click SaveButton
+    e2e_wait_dialog "请选择要保存到的文件" >/dev/null
+    xdotool type --delay 30 -- "$typed"
+    sleep 0.3
+    e2e_key Return
+    e2e_until 10 test -f "$written" || e2e_fail "no report at $written"
+    sleep 0.3
+}
+
+expect_file_bytes() {
+    if ! cmp -s "$2" "$3"; then
+        e2e_log "expected: $(od -An -tx1 "$2" | tr -d '\n')"
+        e2e_log "written:  $(od -An -tx1 "$3" 2>/dev/null | tr -d '\n')"
+        e2e_fail "$1: the report's bytes differ"
+    fi
+    e2e_log "ok: $1"
+}
+
+mkdir -p "$E2E_TMP/reports"
+
+e2e_begin "$1"
+
+# abc in MD5: the worked example of 58 bytes.
+e2e_click InputArea
+e2e_key ctrl+a
+xdotool type --delay 30 abc
+e2e_click ReferenceField
+md5_abc=900150983CD24FB0D6963F7D28E17F72
+expect_control "digest of abc" HashField "$md5_abc"
+save_as "$E2E_TMP/reports/abc" "$E2E_TMP/reports/abc.txt"
+printf '字符串：abc\r\n哈希值(MD5)：%s' "$md5_abc" | iconv -f UTF-8 -t CP936 >"$E2E_TMP/expected-abc"
+e2e_expect_eq "worked example size" 58 "$(stat -c %s "$E2E_TMP/expected-abc")"
+expect_file_bytes "report of abc (.txt added)" "$E2E_TMP/expected-abc" "$E2E_TMP/reports/abc.txt"
+
+# Two lines with Chinese in CRC32, saved under a name that already ends in .txt.
+e2e_click Crc32Option
+e2e_click InputArea
+e2e_key ctrl+a
+e2e_type "中文"
+e2e_key Return
+xdotool type --delay 30 "line 2"
+e2e_expect_eq "typed text arrived whole" "$(printf '中文\nline 2')" "$(e2e_read_focused)"
+e2e_click ReferenceField
+crc=$(printf '中文\r\nline 2' | iconv -f UTF-8 -t CP936 |
+    python3 -c 'import sys, zlib; print("%08X" % zlib.crc32(sys.stdin.buffer.read()))')
+expect_control "CRC32 of two lines" HashField "$crc"
+save_as "$E2E_TMP/reports/two.txt" "$E2E_TMP/reports/two.txt.txt"
+printf '字符串：中文\r\nline 2\r\n哈希值(CRC32)：%s' "$crc" | iconv -f UTF-8 -t CP936 \
+    >"$E2E_TMP/expected-two"
+expect_file_bytes "report of two lines (.txt added again)" "$E2E_TMP/expected-two" \
+    "$E2E_TMP/reports/two.txt.txt"
+e2e_screenshot saved
+
+# The reference in lower case matches; another one does not; none at all is asked for.
+e2e_click ReferenceField
+xdotool type --delay 30 "${crc,,}"
+e2e_click CompareButton
+e2e_expect_eq "lower-case reference" "恭喜！|哈希校验值相同！" "$(e2e_read_message_box "恭喜！")"
+e2e_click ReferenceField
+e2e_key ctrl+a
+xdotool type --delay 30 "0x${crc,,}"
+e2e_click CompareButton
+e2e_expect_eq "reference with a prefix" "注意！|哈希校验值不同！" "$(e2e_read_message_box "注意！")"
+e2e_click ReferenceField
+e2e_key ctrl+a BackSpace
+e2e_click CompareButton
+e2e_expect_eq "no reference" "注意！|请输入参照哈希值！" "$(e2e_read_message_box "注意！")"
+
+e2e_close_and_expect_exit 0
