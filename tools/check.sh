@@ -38,8 +38,11 @@ run_suites() {
 export ASAN_OPTIONS="detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# A report makes the program end with 66 when it would have ended with 0.
-export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:second_deadlock_stack=1"
+# A report makes the program end with 66 when it would have ended with 0. Qt, glib and the font
+# libraries are not built for ThreadSanitizer: their locks are invisible to it, so what their own
+# threads allocate and free looks racy. Accesses they make through it are left out; every access of
+# our own code, also one made on the UI thread inside Qt's event dispatch, is still checked.
+export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:second_deadlock_stack=1:ignore_noninstrumented_modules=1"
 
 step "ASan+UBSan build" configure_sanitized "$build-asan" "address;undefined"
 step "ASan+UBSan suites" run_suites "$build-asan"

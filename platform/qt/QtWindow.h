@@ -56,6 +56,28 @@ inline bool OnUiThread() {
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
+// The waiting thread is woken through a semaphore inside Qt's own library, which ThreadSanitizer
+// does not see; these two tell it that everything the UI thread did comes before the wake-up.
+#if defined(__SANITIZE_THREAD__)
+#define VELORIN_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELORIN_TSAN 1
+#endif
+#endif
+#ifdef VELORIN_TSAN
+#include <sanitizer/tsan_interface.h>
+inline void HandOverToWaitingThread(void* token) {
+    __tsan_release(token);
+}
+inline void TakeOverFromUiThread(void* token) {
+    __tsan_acquire(token);
+}
+#else
+inline void HandOverToWaitingThread(void*) {}
+inline void TakeOverFromUiThread(void*) {}
+#endif
+
 // Runs work on the UI thread and gives its result; another thread waits until it is done, which
 // happens while the UI thread waits for events or runs a modal dialog. Without an application it
 // runs nothing and gives the default value.
@@ -72,11 +94,23 @@ template <class Work> auto RunOnUiThread(Work work) -> decltype(work()) {
         return work();
     if constexpr (std::is_void_v<Result>) {
         QMetaObject::invokeMethod(
-            app, [&] { work(); }, Qt::BlockingQueuedConnection);
+            app,
+            [&] {
+                work();
+                HandOverToWaitingThread(&work);
+            },
+            Qt::BlockingQueuedConnection);
+        TakeOverFromUiThread(&work);
     } else {
         Result result{};
         QMetaObject::invokeMethod(
-            app, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+            app,
+            [&] {
+                result = work();
+                HandOverToWaitingThread(&work);
+            },
+            Qt::BlockingQueuedConnection);
+        TakeOverFromUiThread(&work);
         return result;
     }
 }
