@@ -88,7 +88,9 @@ e2e_until() {
 e2e_start_display() {
     local fifo="$E2E_TMP/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    # -noreset: without it the server resets when the probe below disconnects, and a client
+    # connecting during the reset (openbox, often) is refused.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     local number
     read -r -t 20 number <"$fifo" || e2e_fail "Xvfb did not start"
