@@ -25,10 +25,14 @@ class FileDescriptor {
 // Create or replace first; failing that, empty an existing file. The second way reaches a file that
 // may be written but not opened for creation, as fs.protected_regular makes another user's file in
 // a sticky folder.
+// Opened non-blocking so that a FIFO nobody reads refuses at once instead of freezing the window;
+// the writes then block as usual.
 int OpenReportFile(const std::string& path) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
-        fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

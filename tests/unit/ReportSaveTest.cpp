@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -269,6 +272,22 @@ TEST_F(ReportSave, FailingWriteEndsTheSaveQuietly) {
     SaveReport();
     EXPECT_TRUE(sim::MessageBoxes().empty());
     EXPECT_EQ(GetControlText(HashField), AbcMd5);
+}
+
+TEST_F(ReportSave, FifoWithoutReaderIsRefusedAtOnce) {
+    const fs::path fifo = folder_ / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Show("abc", AbcMd5);
+    sim::ScriptSaveDialog({fifo.string(), 1});
+    auto save = std::async(std::launch::async, SaveReport);
+    if (save.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Let the blocked open go so the test can end, then fail.
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        save.wait();
+        close(reader);
+        FAIL() << "the save waited for a reader";
+    }
+    EXPECT_TRUE(sim::MessageBoxes().empty());
 }
 
 TEST_F(ReportSave, ReadOnlyFileAndFolderAreLeftAsTheyWere) {
