@@ -34,16 +34,6 @@ int OpenReadOnly(const char* path) {
 
 } // namespace
 
-FileDescriptor::~FileDescriptor() {
-    Reset(-1);
-}
-
-void FileDescriptor::Reset(int fd) {
-    if (fd_ >= 0)
-        close(fd_);
-    fd_ = fd;
-}
-
 FileSource::~FileSource() {
     if (reader_.joinable()) {
         {

@@ -3,6 +3,8 @@
 // read from the kernel in large blocks by a helper thread while the caller digests the block
 // before, and handed out in the digest's own units.
 
+#include "frame/FileDescriptor.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstddef>
@@ -11,25 +13,6 @@
 #include <span>
 #include <string>
 #include <thread>
-
-// Owns one descriptor and closes it on every way out.
-class FileDescriptor {
-  public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    // Closes the descriptor held so far and takes this one.
-    void Reset(int fd);
-
-    int Get() const { return fd_; }
-    bool IsOpen() const { return fd_ >= 0; }
-
-  private:
-    int fd_ = -1;
-};
 
 class FileSource {
   public:

@@ -1,26 +1,12 @@
 #include "results/ReportFile.h"
 
+#include "frame/FileDescriptor.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
-};
 
 // Create or replace first; failing that, empty an existing file. The second way reaches a file that
 // may be written but not opened for creation, as fs.protected_regular makes another user's file in
@@ -52,7 +38,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool WriteReportFile(const std::string& path, std::string_view bytes) {
     const FileDescriptor file(OpenReportFile(path));
-    if (!file.valid())
+    if (!file.IsOpen())
         return false;
-    return WriteAll(file.get(), bytes);
+    return WriteAll(file.Get(), bytes);
 }
