@@ -225,6 +225,7 @@ bool BuildMainWindow() {
         Controls[static_cast<std::size_t>(spec.id)] = control;
     }
     WatchControls(window);
+    HoldInputBehindReports(window);
     return true;
 }
 

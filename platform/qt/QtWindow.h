@@ -35,6 +35,14 @@ void UseCompactOptionLook(QRadioButton* option);
 void PostWindowEvent(const WindowEvent& event);
 void PostControlEvent(int control, Notification notification);
 void ClearWindowEvents();
+// True while the loop waits for events and reports are queued that it has not handed out yet.
+bool InputMustWaitForReports();
+
+// Input for the main window that arrives while reports wait is held and delivered after them.
+void HoldInputBehindReports(QWidget* window);
+// Delivers the oldest held input; false when nothing is held.
+bool DeliverHeldInput();
+void DropHeldInput();
 
 // Turns the reports of the controls into events and enforces the window's keyboard rules.
 void WatchControls(QWidget* window);

@@ -1,0 +1,96 @@
+#include "platform/qt/QtWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWindow>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+// The window system hands over input in batches: a quick click's press and release, or a burst
+// of keys, arrive in one pass of the loop's wait. Input that arrives after a report was queued is
+// held here and delivered once that report has been dispatched, so that, for instance, an option
+// is never selected before the focus report of the click's own press has been digested.
+struct HeldInput {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+};
+
+std::deque<HeldInput> Held; // in order of arrival; UI thread only
+const QEvent* Redelivering = nullptr;
+
+bool IsWindowInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Mouse and keys are held as they reach the main window, before Qt picks the widget, gives the
+// focus or applies the keyboard rules, so that all of it happens at delivery. Input method text
+// goes to the focused widget directly. Dialogs, menus and drags are other windows or other
+// events: never held.
+bool IsMainWindowInput(QObject* receiver, const QEvent* event) {
+    QWidget* window = MainWindowWidget();
+    if (window == nullptr)
+        return false;
+    if (IsWindowInput(event->type()))
+        return receiver == window->windowHandle();
+    if (event->type() == QEvent::InputMethod) {
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        return widget != nullptr && widget->window() == window;
+    }
+    return false;
+}
+
+class InputHolder : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event == Redelivering || !IsMainWindowInput(receiver, event))
+            return false;
+        // Once anything is held, all later input queues behind it.
+        if (Held.empty() && !InputMustWaitForReports())
+            return false;
+        // The copy keeps the event's origin (spontaneous): a held press still gives the focus.
+        Held.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+};
+
+} // namespace
+
+void HoldInputBehindReports(QWidget* window) {
+    // The filter dies with the window; input held for a window that is gone is skipped.
+    QCoreApplication::instance()->installEventFilter(new InputHolder(window));
+}
+
+bool DeliverHeldInput() {
+    while (!Held.empty()) {
+        HeldInput next = std::move(Held.front());
+        Held.pop_front();
+        if (next.receiver.isNull())
+            continue;
+        Redelivering = next.event.get();
+        // notify, not sendEvent: sendEvent would mark the event as the program's own.
+        QCoreApplication::instance()->notify(next.receiver.data(), next.event.get());
+        Redelivering = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void DropHeldInput() {
+    Held.clear();
+}

@@ -1,0 +1,132 @@
+// Input that the window system hands over in one batch while the program's loop waits (a quick
+// click's press and release, fast typing): each report is dispatched before any later input
+// takes effect, so a click from InputArea onto an option digests with the kind selected before.
+
+#include "JourneySupport.h"
+
+#include "digest/InputAreaDigest.h"
+
+#include <QWindow>
+
+#include <functional>
+
+using namespace qttest;
+using namespace journey;
+
+namespace {
+
+// The window's state at the moment a report is handed out by the loop.
+struct Seen {
+    QString word;
+    int focused = -1;
+    bool crc32Selected = false;
+    QString hash;
+};
+
+QString Lines(const std::vector<Seen>& seen) {
+    QStringList lines;
+    for (const Seen& s : seen)
+        lines << QStringLiteral("%1 focus=%2 crc32=%3")
+                     .arg(s.word)
+                     .arg(s.focused)
+                     .arg(s.crc32Selected ? 1 : 0);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Runs the program's loop while `batch` delivers input the way the window system does, from
+// inside the loop's wait; after `count` reports it goes on until the loop would wait again, so
+// that any report too many shows. A watchdog ends a loop that waits in vain.
+std::vector<Seen> LoopOver(const std::function<void()>& batch, int count) {
+    DispatchPending();
+    const int endMark = -5151;
+    const auto postEndMark = [] {
+        WindowEvent end;
+        end.control = endMark;
+        PostWindowEvent(end);
+    };
+    QTimer::singleShot(0, batch);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, postEndMark);
+    watchdog.start(5000);
+    std::vector<Seen> seen;
+    for (;;) {
+        const WindowEvent event = WaitEvent();
+        if (event.kind == EventKind::OtherEvent && event.control == endMark)
+            return seen;
+        Seen now;
+        now.word = Describe({event}).value(0);
+        now.focused = ControlOfWidget(QApplication::focusWidget());
+        now.crc32Selected = GetOptionState(Crc32Option) == 1;
+        DispatchEvent(event);
+        now.hash = Shown(HashField);
+        seen.push_back(now);
+        // Fires only once the loop waits again, after all held input.
+        if (static_cast<int>(seen.size()) == count)
+            QTimer::singleShot(0, postEndMark);
+    }
+}
+
+QWindow* MainQWindow() {
+    return MainWindowWidget()->windowHandle();
+}
+
+QPoint WindowPointOf(int id) {
+    return ControlWidget(id)->geometry().center();
+}
+
+} // namespace
+
+class ClickOrderTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { PreparePlatform(0, nullptr); }
+    void init() {
+        ForgetLastSeenInput();
+        QVERIFY(StartWindow());
+        DispatchPending();
+    }
+    void cleanup() { DestroyMainWindow(); }
+
+    void quickClickOnAnOptionDigestsWithTheKindSelectedBefore() {
+        Click(InputArea);
+        SelectAll();
+        Type({"xyz1"});
+        const std::vector<Seen> seen = LoopOver(
+            [] {
+                QTest::mouseClick(MainQWindow(), Qt::LeftButton, {}, WindowPointOf(Crc32Option));
+            },
+            3);
+        // The digest of the text, reported by HashField, comes before the click too.
+        QCOMPARE(Lines(seen), QStringLiteral("InputArea:lost focus=%1 crc32=0\n"
+                                             "HashField:changed focus=%1 crc32=0\n"
+                                             "Crc32Option:clicked focus=%1 crc32=1")
+                                  .arg(int(Crc32Option)));
+        QCOMPARE(seen.back().hash, ExpectedDigest(Md5Option, "xyz1"));
+    }
+
+    void quickKeysGoThroughTheKeyboardRulesInOrder() {
+        // From ReferenceField: a letter, Shift+Tab back onto Crc32Option, Space selects it.
+        Click(ReferenceField);
+        DispatchPending();
+        const std::vector<Seen> seen = LoopOver(
+            [] {
+                QTest::keyClick(MainQWindow(), Qt::Key_X);
+                QTest::keyClick(MainQWindow(), Qt::Key_Tab, Qt::ShiftModifier);
+                QTest::keyClick(MainQWindow(), Qt::Key_Space);
+                QTest::keyClick(MainQWindow(), Qt::Key_Y);
+            },
+            3);
+        QCOMPARE(Lines(seen), QStringLiteral("ReferenceField:changed focus=%1 crc32=0\n"
+                                             "ReferenceField:lost focus=%2 crc32=0\n"
+                                             "Crc32Option:clicked focus=%2 crc32=1")
+                                  .arg(int(ReferenceField))
+                                  .arg(int(Crc32Option)));
+        // The last letter went to the option, which has the focus: the field kept "x" only.
+        QCOMPARE(Shown(ReferenceField), QStringLiteral("x"));
+    }
+};
+
+QTEST_MAIN(ClickOrderTest)
+#include "tst_clickorder.moc"
