@@ -20,6 +20,23 @@ struct HeldInput {
 
 std::deque<HeldInput> Held; // in order of arrival; UI thread only
 const QEvent* Redelivering = nullptr;
+bool HandOverPosted = false;
+
+// An event that runs a loop of its own (a drag of selected text waits in one for the button to
+// come up) would wait there for input still held behind it: from inside that loop, hand it over.
+void HandOverInsideRedelivery() {
+    HandOverPosted = false;
+    if (Redelivering != nullptr)
+        DeliverHeldInput();
+}
+
+void PostHandOver() {
+    if (HandOverPosted)
+        return;
+    HandOverPosted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), HandOverInsideRedelivery,
+                              Qt::QueuedConnection);
+}
 
 bool IsWindowInput(QEvent::Type type) {
     switch (type) {
@@ -60,8 +77,9 @@ class InputHolder : public QObject {
     bool eventFilter(QObject* receiver, QEvent* event) override {
         if (event == Redelivering || !IsMainWindowInput(receiver, event))
             return false;
-        // Once anything is held, all later input queues behind it.
-        if (Held.empty() && !InputMustWaitForReports())
+        // Once anything is held, all later input queues behind it. Inside the loop of a
+        // delivered event the reports cannot be dispatched anyway.
+        if (Held.empty() && (Redelivering != nullptr || !InputMustWaitForReports()))
             return false;
         // The copy keeps the event's origin (spontaneous): a held press still gives the focus.
         Held.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
@@ -82,10 +100,13 @@ bool DeliverHeldInput() {
         Held.pop_front();
         if (next.receiver.isNull())
             continue;
+        if (!Held.empty())
+            PostHandOver();
+        const QEvent* outer = Redelivering;
         Redelivering = next.event.get();
         // notify, not sendEvent: sendEvent would mark the event as the program's own.
         QCoreApplication::instance()->notify(next.receiver.data(), next.event.get());
-        Redelivering = nullptr;
+        Redelivering = outer;
         return true;
     }
     return false;
