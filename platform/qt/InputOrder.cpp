@@ -81,7 +81,6 @@ class InputHolder : public QObject {
         // delivered event the reports cannot be dispatched anyway.
         if (Held.empty() && (Redelivering != nullptr || !InputMustWaitForReports()))
             return false;
-        // The copy keeps the event's origin (spontaneous): a held press still gives the focus.
         Held.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
         return true;
     }
@@ -104,8 +103,8 @@ bool DeliverHeldInput() {
             PostHandOver();
         const QEvent* outer = Redelivering;
         Redelivering = next.event.get();
-        // notify, not sendEvent: sendEvent would mark the event as the program's own.
-        QCoreApplication::instance()->notify(next.receiver.data(), next.event.get());
+        // The window picks the widget and gives the focus now, as for input just arrived.
+        QCoreApplication::sendEvent(next.receiver.data(), next.event.get());
         Redelivering = outer;
         return true;
     }

@@ -106,6 +106,21 @@ class ClickOrderTest : public QObject {
         QCOMPARE(seen.back().hash, ExpectedDigest(Md5Option, "xyz1"));
     }
 
+    void heldClickStillMovesTheFocus() {
+        // The second click comes while the first one's focus report waits.
+        const std::vector<Seen> seen = LoopOver(
+            [] {
+                QTest::mouseClick(MainQWindow(), Qt::LeftButton, {}, WindowPointOf(ReferenceField));
+                QTest::mouseClick(MainQWindow(), Qt::LeftButton, {}, WindowPointOf(InputArea));
+            },
+            3);
+        QCOMPARE(Lines(seen), QStringLiteral("ReferenceField:gained focus=%1 crc32=0\n"
+                                             "ReferenceField:lost focus=%2 crc32=0\n"
+                                             "InputArea:gained focus=%2 crc32=0")
+                                  .arg(int(ReferenceField))
+                                  .arg(int(InputArea)));
+    }
+
     void quickKeysGoThroughTheKeyboardRulesInOrder() {
         // From ReferenceField: a letter, Shift+Tab back onto Crc32Option, Space selects it.
         Click(ReferenceField);
