@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libssl-dev zlib1g-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb openbox xdotool xclip x11-utils fonts-wqy-microhei imagemagick
-          qt6-translations-l10n dpkg-dev desktop-file-utils clang libclang-rt-14-dev)
+          qt6-translations-l10n dpkg-dev desktop-file-utils clang libclang-rt-14-dev python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

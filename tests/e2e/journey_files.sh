@@ -3,17 +3,6 @@
 # typed into the open dialog. HashField is read back and checked against md5sum and sha1sum.
 source "$(dirname "$0")/lib.sh"
 
-# Waits until a control reads as expected (the digest runs on a worker).
-expect_control() {
-    local what=$1 control=$2 expected=$3 actual="" tries
-    for tries in 1 2 3 4 5 6 7 8 9 10; do
-        actual=$(e2e_read "$control")
-        [ "$actual" = "$expected" ] && break
-        sleep 0.3
-    done
-    e2e_expect_eq "$what" "$expected" "$actual"
-}
-
 digest_of_file() { "$1sum" "$2" | cut -d' ' -f1 | tr a-f A-F; }
 
 mkdir -p "$E2E_TMP/files/子目录"
@@ -25,7 +14,7 @@ head -c 123457 /dev/urandom >"$picked"
 e2e_begin "$1"
 
 e2e_expect_eq "drop taken as a copy" "copy" "$(e2e_drop_files "$dropped")"
-expect_control "digest of the dropped file" HashField "$(digest_of_file md5 "$dropped")"
+e2e_expect_control "digest of the dropped file" HashField "$(digest_of_file md5 "$dropped")"
 e2e_click InputArea
 description=$(e2e_read_focused)
 e2e_expect_eq "path line" "$dropped" "$(sed -n 1p <<<"$description")"
@@ -35,7 +24,7 @@ e2e_screenshot dropped
 
 # Two files at once are refused.
 E2E_DROP_TARGET=HashField e2e_drop_files "$dropped" "$picked" >/dev/null
-expect_control "two files refused" HashField "注意：本程序只支持单文件拖放验证哈希值！"
+e2e_expect_control "two files refused" HashField "注意：本程序只支持单文件拖放验证哈希值！"
 
 # The open dialog, answered by typing the path and Enter.
 e2e_click Sha1Option
@@ -45,7 +34,7 @@ e2e_screenshot open-dialog
 xdotool type --delay 30 -- "$picked"
 sleep 0.3
 e2e_key Return
-expect_control "digest of the picked file" HashField "$(digest_of_file sha1 "$picked")"
+e2e_expect_control "digest of the picked file" HashField "$(digest_of_file sha1 "$picked")"
 e2e_expect_eq "picked file described" "$picked" "$(e2e_read InputArea | head -n1)"
 
 e2e_close_and_expect_exit 0

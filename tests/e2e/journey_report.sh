@@ -4,16 +4,6 @@
 # wrongly, the message box read back.
 source "$(dirname "$0")/lib.sh"
 
-expect_control() {
-    local what=$1 control=$2 expected=$3 actual="" tries
-    for tries in 1 2 3 4 5 6 7 8 9 10; do
-        actual=$(e2e_read "$control")
-        [ "$actual" = "$expected" ] && break
-        sleep 0.3
-    done
-    e2e_expect_eq "$what" "$expected" "$actual"
-}
-
 # Answers the active save dialog by typing a path and Enter, then waits for the file.
 save_as() {
     local typed=$1 written=$2
@@ -45,7 +35,7 @@ e2e_key ctrl+a
 xdotool type --delay 30 abc
 e2e_click ReferenceField
 md5_abc=900150983CD24FB0D6963F7D28E17F72
-expect_control "digest of abc" HashField "$md5_abc"
+e2e_expect_control "digest of abc" HashField "$md5_abc"
 save_as "$E2E_TMP/reports/abc" "$E2E_TMP/reports/abc.txt"
 printf '字符串：abc\r\n哈希值(MD5)：%s' "$md5_abc" | iconv -f UTF-8 -t CP936 >"$E2E_TMP/expected-abc"
 e2e_expect_eq "worked example size" 58 "$(stat -c %s "$E2E_TMP/expected-abc")"
@@ -62,7 +52,7 @@ e2e_expect_eq "typed text arrived whole" "$(printf '中文\nline 2')" "$(e2e_rea
 e2e_click ReferenceField
 crc=$(printf '中文\r\nline 2' | iconv -f UTF-8 -t CP936 |
     python3 -c 'import sys, zlib; print("%08X" % zlib.crc32(sys.stdin.buffer.read()))')
-expect_control "CRC32 of two lines" HashField "$crc"
+e2e_expect_control "CRC32 of two lines" HashField "$crc"
 save_as "$E2E_TMP/reports/two.txt" "$E2E_TMP/reports/two.txt.txt"
 printf '字符串：中文\r\nline 2\r\n哈希值(CRC32)：%s' "$crc" | iconv -f UTF-8 -t CP936 \
     >"$E2E_TMP/expected-two"

@@ -26,17 +26,6 @@ digest_of() {
     esac
 }
 
-# Waits until a control reads as expected (workers and the loop may still be at it).
-expect_control() {
-    local what=$1 control=$2 expected=$3 actual="" tries
-    for tries in 1 2 3 4 5 6 7 8 9 10; do
-        actual=$(e2e_read "$control")
-        [ "$actual" = "$expected" ] && break
-        sleep 0.3
-    done
-    e2e_expect_eq "$what" "$expected" "$actual"
-}
-
 # ASCII goes at a brisk pace; anything else at the pace an input of Chinese needs.
 type_line() {
     if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
@@ -76,7 +65,7 @@ e2e_begin "$1"
 while IFS='|' read -r option tool text; do
     e2e_click "$option"
     type_text_and_leave "$text"
-    expect_control "$option over '$text'" HashField "$(digest_of "$tool" "$text")"
+    e2e_expect_control "$option over '$text'" HashField "$(digest_of "$tool" "$text")"
 done <<'EOF'
 Md5Option|md5|abc
 Sha1Option|sha1|Velorin 1.7 hash
@@ -88,19 +77,19 @@ e2e_expect_eq "MD5 of 中文 (known value)" "BCCE109775E8E1972E9F5FCDA3E12895" \
 
 text=$(printf 'first line\n第二行')
 type_text_and_leave "$text"
-expect_control "two lines over their CR LF bytes" HashField "$(digest_of md5 "$text")"
+e2e_expect_control "two lines over their CR LF bytes" HashField "$(digest_of md5 "$text")"
 e2e_screenshot typed
 
 # A kind chosen later waits for a new text, also when the click on it takes the focus from
 # InputArea: the text is digested before the option is selected.
 e2e_click InputArea
 slow_click Sha1Option
-expect_control "unchanged text keeps its MD5" HashField "$(digest_of md5 "$text")"
+e2e_expect_control "unchanged text keeps its MD5" HashField "$(digest_of md5 "$text")"
 e2e_click InputArea
 e2e_key ctrl+End
 type_line " more"
 slow_click Crc32Option
-expect_control "new text in the kind selected before the click" HashField \
+e2e_expect_control "new text in the kind selected before the click" HashField \
     "$(digest_of sha1 "$text more")"
 e2e_click Sha1Option
 
@@ -108,11 +97,11 @@ e2e_click Sha1Option
 e2e_click ReferenceField
 type_line "some reference"
 e2e_click ClearButton
-expect_control "InputArea cleared" InputArea ""
-expect_control "HashField cleared" HashField ""
-expect_control "ReferenceField cleared" ReferenceField ""
+e2e_expect_control "InputArea cleared" InputArea ""
+e2e_expect_control "HashField cleared" HashField ""
+e2e_expect_control "ReferenceField cleared" ReferenceField ""
 type_text_and_leave "$text"
-expect_control "the same text after a clear, in SHA1" HashField "$(digest_of sha1 "$text")"
+e2e_expect_control "the same text after a clear, in SHA1" HashField "$(digest_of sha1 "$text")"
 
 # The home page goes to the desktop's browser, here the stand-in.
 e2e_click HomePageButton

@@ -302,6 +302,18 @@ e2e_expect_eq() {
     e2e_log "ok: $1"
 }
 
+# Checks a control's text, reading it again for a while first: workers and the loop may still be
+# at it.
+e2e_expect_control() {
+    local what=$1 control=$2 expected=$3 actual="" tries
+    for tries in 1 2 3 4 5 6 7 8 9 10; do
+        actual=$(e2e_read "$control")
+        [ "$actual" = "$expected" ] && break
+        sleep 0.3
+    done
+    e2e_expect_eq "$what" "$expected" "$actual"
+}
+
 # Waits for the program to end and prints its exit code.
 e2e_wait_exit() {
     local seconds=${1:-10}
