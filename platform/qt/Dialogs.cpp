@@ -98,9 +98,7 @@ std::string ShowOpenDialog(std::string_view title) {
     if (app == nullptr)
         return {};
     // The UI thread only opens the dialog and goes on with its events; this thread waits.
-    QMetaObject::invokeMethod(
-        app, [qtTitle, answer] { ShowOpenDialogOnUiThread(qtTitle, answer); },
-        Qt::QueuedConnection);
+    PostToUiThread([qtTitle, answer] { ShowOpenDialogOnUiThread(qtTitle, answer); });
     answer.reset();
     return future.get();
 }

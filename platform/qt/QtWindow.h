@@ -7,13 +7,14 @@
 
 #include <QCoreApplication>
 #include <QMargins>
-#include <QMetaObject>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QThread>
 #include <QWidget>
 
+#include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -64,31 +65,13 @@ inline bool OnUiThread() {
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
-// The waiting thread is woken through a semaphore inside Qt's own library, which ThreadSanitizer
-// does not see; these two tell it that everything the UI thread did comes before the wake-up.
-#if defined(__SANITIZE_THREAD__)
-#define VELORIN_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VELORIN_TSAN 1
-#endif
-#endif
-#ifdef VELORIN_TSAN
-#include <sanitizer/tsan_interface.h>
-inline void HandOverToWaitingThread(void* token) {
-    __tsan_release(token);
-}
-inline void TakeOverFromUiThread(void* token) {
-    __tsan_acquire(token);
-}
-#else
-inline void HandOverToWaitingThread(void*) {}
-inline void TakeOverFromUiThread(void*) {}
-#endif
+// Hands work to the UI thread, which runs it in arrival order while it waits for events or runs a
+// modal dialog. The hand-over goes through a queue and lock of our own rather than a functor posted
+// into Qt, so that it is visible to ThreadSanitizer too. Without an application nothing runs.
+void PostToUiThread(std::function<void()> work);
 
-// Runs work on the UI thread and gives its result; another thread waits until it is done, which
-// happens while the UI thread waits for events or runs a modal dialog. Without an application it
-// runs nothing and gives the default value.
+// Runs work on the UI thread and gives its result; another thread waits until it is done. Without
+// an application it runs nothing and gives the default value.
 template <class Work> auto RunOnUiThread(Work work) -> decltype(work()) {
     using Result = decltype(work());
     QCoreApplication* app = QCoreApplication::instance();
@@ -100,25 +83,15 @@ template <class Work> auto RunOnUiThread(Work work) -> decltype(work()) {
     }
     if (QThread::currentThread() == app->thread())
         return work();
-    if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(
-            app,
-            [&] {
-                work();
-                HandOverToWaitingThread(&work);
-            },
-            Qt::BlockingQueuedConnection);
-        TakeOverFromUiThread(&work);
-    } else {
-        Result result{};
-        QMetaObject::invokeMethod(
-            app,
-            [&] {
-                result = work();
-                HandOverToWaitingThread(&work);
-            },
-            Qt::BlockingQueuedConnection);
-        TakeOverFromUiThread(&work);
-        return result;
-    }
+    std::promise<Result> done;
+    std::future<Result> result = done.get_future();
+    PostToUiThread([&] {
+        if constexpr (std::is_void_v<Result>) {
+            work();
+            done.set_value();
+        } else {
+            done.set_value(work());
+        }
+    });
+    return result.get();
 }
