@@ -1,6 +1,7 @@
 #include "digest/InputAreaDigest.h"
 
 #include "digest/DigestEngine.h"
+#include "digest/SelectedDigestKind.h"
 #include "frame/ControlTable.h"
 #include "frame/Texts.h"
 #include "frame/WindowSystem.h"
@@ -11,10 +12,6 @@ namespace {
 
 // The text of InputArea as read at the end of the previous InputArea event. UI thread only.
 std::string LastSeenInput;
-
-bool IsSelected(int option) {
-    return GetOptionState(option) == 1;
-}
 
 } // namespace
 
@@ -27,8 +24,7 @@ void OnInputAreaEvent() {
 
     // 5. The kind is the one selected now, not when the text was typed.
     if (worthDigesting) {
-        const std::optional<DigestKind> kind = SelectDigestKind(
-            IsSelected(Md5Option), IsSelected(Sha1Option), IsSelected(Crc32Option));
+        const std::optional<DigestKind> kind = SelectedDigestKind();
         if (kind)
             SetControlText(HashField, DigestOfBytes(*kind, input));
     }

@@ -1,6 +1,7 @@
 #include "filedigest/FileDigestWorker.h"
 
 #include "digest/DigestEngine.h"
+#include "digest/SelectedDigestKind.h"
 #include "filedigest/FileInfoText.h"
 #include "filedigest/FileQuery.h"
 #include "frame/ControlTable.h"
@@ -25,9 +26,7 @@ void FileDigestWorker(const std::string& path, bool checkPath) {
     // 4.
     SetControlText(HashField, BusyNotice);
     // 5. The kind in force now; a later choice does not touch this digest.
-    const auto kind =
-        SelectDigestKind(GetOptionState(Md5Option) == 1, GetOptionState(Sha1Option) == 1,
-                         GetOptionState(Crc32Option) == 1);
+    const auto kind = SelectedDigestKind();
     if (!kind)
         return;
     // 6.
