@@ -1,7 +1,7 @@
 // Throughput of DigestOfFile against the best the same run can do over the same bytes in memory,
 // and the peak memory of digesting a 5 GiB file.
 
-#include "digest/DigestEngine.h"
+#include "compute/DigestEngine.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

@@ -1,10 +1,10 @@
 // Time of dispatching InputArea's focus-lost report with a pasted text of 500 KB in it: both
 // reads of the control and the digest, as the UI thread spends them before the next event.
 
-#include "digest/InputAreaDigest.h"
-#include "frame/ControlTable.h"
-#include "frame/Dispatch.h"
-#include "frame/WindowSystem.h"
+#include "actions/InputAreaDigest.h"
+#include "ground/ControlTable.h"
+#include "app/Dispatch.h"
+#include "seam/WindowSystem.h"
 #include "platform/sim/Sim.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,9 @@
 // Any texts through the report composition and the comparison decision.
 
 #include "FuzzSupport.h"
-#include "results/ComposeReport.h"
-#include "results/ReferenceDecision.h"
+#include "compute/ComposeReport.h"
+#include "compute/ReferenceDecision.h"
+#include "ground/Texts.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -11,26 +12,6 @@
 
 namespace {
 
-struct Texts {
-    std::string fileCaption = Cp936("文件名称：");
-    std::string stringCaption = Cp936("字符串：");
-    std::string creationDate = Cp936("创建日期");
-    std::string dropHint = Cp936("请直接拖放要计算哈希值的文件到本窗口即可");
-    std::string crc32 = Cp936("哈希值(CRC32)：");
-    std::string md5 = Cp936("哈希值(MD5)：");
-    std::string sha1 = Cp936("哈希值(SHA1)：");
-    std::string attention = Cp936("注意！");
-    std::string congratulations = Cp936("恭喜！");
-    std::string missing = Cp936("请输入参照哈希值！");
-    std::string same = Cp936("哈希校验值相同！");
-    std::string different = Cp936("哈希校验值不同！");
-};
-
-const Texts& T() {
-    static const Texts texts;
-    return texts;
-}
-
 bool StartsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
@@ -38,11 +19,11 @@ bool StartsWith(std::string_view text, std::string_view start) {
 std::string_view DigestCaption(std::string_view hash) {
     switch (hash.size()) {
     case 8:
-        return T().crc32;
+        return Crc32Caption;
     case 32:
-        return T().md5;
+        return Md5Caption;
     case 40:
-        return T().sha1;
+        return Sha1Caption;
     default:
         return {};
     }
@@ -50,8 +31,8 @@ std::string_view DigestCaption(std::string_view hash) {
 
 void CheckReport(std::string_view input, std::string_view hash) {
     const std::string report = ComposeReport(input, hash);
-    const bool isFile = input.find(T().creationDate) != std::string_view::npos;
-    const std::string_view source = isFile ? T().fileCaption : T().stringCaption;
+    const bool isFile = input.find(CreationDateLabel) != std::string_view::npos;
+    const std::string_view source = isFile ? FileSourceCaption : StringSourceCaption;
     REQUIRE(StartsWith(report, source));
     std::string_view rest = std::string_view(report).substr(source.size());
     REQUIRE(StartsWith(rest, input));
@@ -87,7 +68,7 @@ void CheckDecision(std::string_view reference, std::string_view hash) {
 
     const ReferenceOutcome outcome = DecideReferenceOutcome(reference, hash);
     if (reference.empty()) {
-        const bool nothingShown = hash.empty() || hash == T().dropHint;
+        const bool nothingShown = hash.empty() || hash == DropHint;
         REQUIRE(outcome ==
                 (nothingShown ? ReferenceOutcome::NoMessage : ReferenceOutcome::ReferenceMissing));
     } else {
@@ -99,13 +80,13 @@ void CheckDecision(std::string_view reference, std::string_view hash) {
         CheckMessage(outcome, "", "");
         break;
     case ReferenceOutcome::ReferenceMissing:
-        CheckMessage(outcome, T().attention, T().missing);
+        CheckMessage(outcome, AttentionTitle, ReferenceMissingText);
         break;
     case ReferenceOutcome::Same:
-        CheckMessage(outcome, T().congratulations, T().same);
+        CheckMessage(outcome, CongratulationsTitle, SameDigestText);
         break;
     case ReferenceOutcome::Different:
-        CheckMessage(outcome, T().attention, T().different);
+        CheckMessage(outcome, AttentionTitle, DifferentDigestText);
         break;
     }
 }
@@ -141,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReport(input, hash);
     CheckDecision(reference, hash);
     CheckDecision("", hash);
-    CheckDecision("", T().dropHint);
+    CheckDecision("", DropHint);
 
     static constexpr std::size_t DigestLengths[] = {8, 32, 40};
     const std::string digest = HexDigest(input, DigestLengths[input.size() % 3]);

@@ -1,7 +1,7 @@
 #pragma once
 // Checks shared by the fuzz targets. A property that fails aborts, so libFuzzer keeps the input.
 
-#include "frame/Cp936.h"
+#include "seam/Cp936.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,5 +77,3 @@ inline std::string AsciiOfCp936(std::string_view text) {
     return ascii;
 }
 
-// A text of the program's interface, written here in UTF-8, as the CP936 bytes the program holds.
-inline std::string Cp936(const char* utf8) { return Cp936FromUtf8(utf8); }

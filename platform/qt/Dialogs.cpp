@@ -1,6 +1,7 @@
 #include "platform/qt/QtWindow.h"
 
-#include "frame/WindowSystem.h"
+#include "ground/Texts.h"
+#include "seam/WindowSystem.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -39,7 +40,7 @@ class OpenFileDialog : public QFileDialog {
             const QFileInfo chosen(files.first());
             if (!chosen.isDir() && !chosen.dir().exists()) {
                 QMessageBox::warning(this, windowTitle(),
-                                     QStringLiteral("路径不存在。\n请检查路径是否正确。"));
+                                     QStringFromCp936(MissingFolderWarning));
                 return;
             }
         }

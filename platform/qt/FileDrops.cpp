@@ -1,6 +1,6 @@
 #include "platform/qt/QtWindow.h"
 
-#include "frame/WindowSystem.h"
+#include "seam/WindowSystem.h"
 
 #include <QAbstractScrollArea>
 #include <QDropEvent>

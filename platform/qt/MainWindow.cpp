@@ -1,6 +1,7 @@
 #include "platform/qt/QtWindow.h"
 
-#include "frame/WindowSystem.h"
+#include "ground/Texts.h"
+#include "seam/WindowSystem.h"
 
 #include <QApplication>
 #include <QButtonGroup>

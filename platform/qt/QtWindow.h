@@ -2,8 +2,8 @@
 // What the files of the Qt window layer share: the main window, its controls, the event queue, the
 // hop to the UI thread and text conversion at the widget edge. Only this layer includes it.
 
-#include "frame/ControlTable.h"
-#include "frame/WindowEvent.h"
+#include "ground/ControlTable.h"
+#include "ground/WindowEvent.h"
 
 #include <QCoreApplication>
 #include <QMargins>

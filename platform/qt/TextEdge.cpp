@@ -1,6 +1,6 @@
 #include "platform/qt/QtWindow.h"
 
-#include "frame/Cp936.h"
+#include "seam/Cp936.h"
 
 QString QStringFromCp936(std::string_view text) {
     const std::string utf8 = Utf8FromCp936(text);

@@ -1,6 +1,6 @@
 #include "platform/qt/QtWindow.h"
 
-#include "frame/WindowSystem.h"
+#include "seam/WebAddress.h"
 
 #include <QDesktopServices>
 #include <QUrl>

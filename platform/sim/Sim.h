@@ -1,6 +1,6 @@
 #pragma once
 // Scripting side of the in-memory window system that behaviour tests link instead of the real
-// window. The window-system operations themselves are those of frame/WindowSystem.h.
+// window. The window-system operations themselves are those of seam/WindowSystem.h.
 //
 // User actions queue the reports the real window would make, in the same order; tests then take
 // them with WaitEvent (or RunPendingEvents) and hand them to DispatchEvent. Thread-safe.
@@ -13,7 +13,7 @@
 // report. WaitEvent on an empty queue waits for a report (from any thread) and gives an
 // OtherEvent after 10 s instead of hanging a test.
 
-#include "frame/WindowSystem.h"
+#include "seam/WindowSystem.h"
 
 #include <chrono>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "platform/sim/SimState.h"
 
-#include "frame/Texts.h"
+#include "ground/Texts.h"
 
 namespace sim::detail {
 

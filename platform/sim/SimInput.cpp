@@ -2,7 +2,7 @@
 
 #include "platform/sim/SimState.h"
 
-#include "frame/Dispatch.h"
+#include "app/Dispatch.h"
 
 using namespace sim::detail;
 

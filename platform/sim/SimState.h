@@ -2,8 +2,9 @@
 // State shared by the parts of the in-memory window system. One mutex guards all of it; every
 // change bumps changeCount and wakes whoever waits on `changed`.
 
-#include "frame/ControlTable.h"
-#include "frame/WindowSystem.h"
+#include "ground/ControlTable.h"
+#include "seam/WebAddress.h"
+#include "seam/WindowSystem.h"
 #include "platform/sim/Sim.h"
 
 #include <array>

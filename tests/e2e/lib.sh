@@ -156,7 +156,7 @@ e2e_begin() {
 e2e_control_box() {
     local box
     box=$(sed -nE "s/^[[:space:]]*\{$1, \"$1\", [A-Za-z]+, .*, ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+), [A-Za-z]+\},?\$/\1 \2 \3 \4/p" \
-        "$E2E_SOURCE_DIR/frame/ControlTable.cpp")
+        "$E2E_SOURCE_DIR/ground/ControlTable.cpp")
     [ -n "$box" ] || e2e_fail "no control '$1' in the control table"
     echo "$box"
 }

@@ -5,7 +5,7 @@
 
 #include "QtTestSupport.h"
 
-#include "frame/Dispatch.h"
+#include "app/Dispatch.h"
 
 #include <QCryptographicHash>
 #include <QDialog>

@@ -2,9 +2,10 @@
 // What the tests of the Qt window layer share: start-up as the program does it, reading the event
 // queue without blocking, and texts in both forms.
 
-#include "frame/ControlTable.h"
-#include "frame/Cp936.h"
-#include "frame/WindowSystem.h"
+#include "ground/ControlTable.h"
+#include "seam/Cp936.h"
+#include "seam/WebAddress.h"
+#include "seam/WindowSystem.h"
 #include "platform/qt/QtWindow.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "JourneySupport.h"
 
-#include "digest/InputAreaDigest.h"
-#include "filedigest/FileDigestWorker.h"
+#include "actions/InputAreaDigest.h"
+#include "actions/FileDigestWorker.h"
 
 #include <QDropEvent>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 
 #include "JourneySupport.h"
 
-#include "digest/InputAreaDigest.h"
+#include "actions/InputAreaDigest.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "frame/Texts.h"
-#include "results/ReferenceDecision.h"
+#include "ground/Texts.h"
+#include "compute/ReferenceDecision.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "results/CompareWithReference.h"
-#include "frame/ControlTable.h"
-#include "frame/Texts.h"
-#include "frame/WindowSystem.h"
+#include "actions/CompareWithReference.h"
+#include "ground/ControlTable.h"
+#include "ground/Texts.h"
+#include "seam/WindowSystem.h"
 #include "platform/sim/Sim.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "frame/Cp936.h"
+#include "seam/Cp936.h"
 
 #include <gtest/gtest.h>
 

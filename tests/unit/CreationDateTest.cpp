@@ -1,5 +1,6 @@
-#include "filedigest/CreationDatePattern.h"
-#include "filedigest/FileQuery.h"
+#include "compute/CreationDatePattern.h"
+#include "ground/Texts.h"
+#include "seam/FileLookup.h"
 
 #include "FileTestSupport.h"
 

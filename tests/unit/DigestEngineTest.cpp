@@ -1,5 +1,5 @@
-#include "digest/DigestEngine.h"
-#include "digest/Crc32.h"
+#include "compute/DigestEngine.h"
+#include "compute/Crc32.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "digest/DigestEngine.h"
-#include "digest/FileSource.h"
+#include "compute/DigestEngine.h"
+#include "compute/FileSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 // Which action each report runs, and the order in which a click away from InputArea acts.
 
-#include "frame/Dispatch.h"
-#include "digest/InputAreaDigest.h"
-#include "frame/ControlTable.h"
-#include "frame/Texts.h"
-#include "frame/WindowSystem.h"
+#include "app/Dispatch.h"
+#include "actions/FieldActions.h"
+#include "actions/InputAreaDigest.h"
+#include "ground/ControlTable.h"
+#include "ground/Texts.h"
+#include "seam/WindowSystem.h"
 #include "platform/sim/Sim.h"
 
 #include <gtest/gtest.h>

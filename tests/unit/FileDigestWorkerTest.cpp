@@ -1,7 +1,7 @@
-#include "filedigest/FileDigestWorker.h"
-#include "digest/DigestEngine.h"
-#include "filedigest/FileIntake.h"
-#include "frame/Texts.h"
+#include "actions/FileDigestWorker.h"
+#include "compute/DigestEngine.h"
+#include "actions/FileIntake.h"
+#include "ground/Texts.h"
 #include "platform/sim/Sim.h"
 
 #include "FileTestSupport.h"

@@ -1,5 +1,5 @@
-#include "filedigest/FileInfoText.h"
-#include "filedigest/FileQuery.h"
+#include "compute/FileInfoText.h"
+#include "seam/FileLookup.h"
 
 #include "FileTestSupport.h"
 

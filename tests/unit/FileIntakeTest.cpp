@@ -1,7 +1,7 @@
-#include "filedigest/FileIntake.h"
-#include "filedigest/CreationDatePattern.h"
-#include "filedigest/FileQuery.h"
-#include "frame/Texts.h"
+#include "actions/FileIntake.h"
+#include "compute/CreationDatePattern.h"
+#include "seam/FileLookup.h"
+#include "ground/Texts.h"
 #include "platform/sim/Sim.h"
 
 #include "FileTestSupport.h"

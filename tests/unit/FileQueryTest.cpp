@@ -1,4 +1,4 @@
-#include "filedigest/FileQuery.h"
+#include "seam/FileLookup.h"
 
 #include "FileTestSupport.h"
 

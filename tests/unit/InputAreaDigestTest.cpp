@@ -1,9 +1,9 @@
 // The digest of typed text, driven as the user drives it: typing into InputArea and leaving it.
 
-#include "digest/InputAreaDigest.h"
-#include "frame/ControlTable.h"
-#include "frame/Texts.h"
-#include "frame/WindowSystem.h"
+#include "actions/InputAreaDigest.h"
+#include "ground/ControlTable.h"
+#include "ground/Texts.h"
+#include "seam/WindowSystem.h"
 #include "platform/sim/Sim.h"
 
 #include <gtest/gtest.h>

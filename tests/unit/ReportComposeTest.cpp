@@ -1,5 +1,5 @@
-#include "frame/Texts.h"
-#include "results/ComposeReport.h"
+#include "ground/Texts.h"
+#include "compute/ComposeReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "frame/ControlTable.h"
-#include "frame/Texts.h"
-#include "frame/WindowSystem.h"
+#include "ground/ControlTable.h"
+#include "ground/Texts.h"
+#include "seam/WindowSystem.h"
 #include "platform/sim/Sim.h"
-#include "results/SaveReport.h"
+#include "actions/SaveReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // The in-memory window system itself: what the behaviour tests of the subsystems rely on.
 
 #include "platform/sim/Sim.h"
-#include "frame/ControlTable.h"
-#include "frame/Texts.h"
-#include "frame/WindowSystem.h"
+#include "ground/ControlTable.h"
+#include "ground/Texts.h"
+#include "seam/WebAddress.h"
+#include "seam/WindowSystem.h"
 
 #include <gtest/gtest.h>
 

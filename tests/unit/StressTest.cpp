@@ -1,11 +1,11 @@
 // Many file requests at once while the UI thread keeps digesting typed text and clearing: every
 // worker ends with its own digest shown, and nothing is left open.
 
-#include "digest/DigestEngine.h"
-#include "digest/InputAreaDigest.h"
-#include "filedigest/FileIntake.h"
-#include "frame/ControlTable.h"
-#include "frame/WindowSystem.h"
+#include "compute/DigestEngine.h"
+#include "actions/InputAreaDigest.h"
+#include "actions/FileIntake.h"
+#include "ground/ControlTable.h"
+#include "seam/WindowSystem.h"
 #include "platform/sim/Sim.h"
 
 #include "FileTestSupport.h"

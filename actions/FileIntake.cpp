@@ -1,0 +1,66 @@
+#include "actions/FileIntake.h"
+
+#include "actions/FileDigestWorker.h"
+#include "ground/Texts.h"
+#include "seam/WindowSystem.h"
+
+#include <mutex>
+#include <string_view>
+
+namespace {
+
+struct GuardedPath {
+    std::mutex lock;
+    std::string path;
+};
+
+// Never destroyed: a detached picker may still write it while the process ends.
+GuardedPath& CurrentFilePath() {
+    static auto* const value = new GuardedPath;
+    return *value;
+}
+
+void SetCurrentFilePath(const std::string& path) {
+    GuardedPath& current = CurrentFilePath();
+    std::lock_guard guard(current.lock);
+    current.path = path;
+}
+
+} // namespace
+
+std::string CurrentFilePathCopy() {
+    GuardedPath& current = CurrentFilePath();
+    std::lock_guard guard(current.lock);
+    return current.path;
+}
+
+std::string DroppedFileName(DropHandle drop, std::size_t index) {
+    return DroppedItemName(drop, index);
+}
+
+void HandleFileDrop(DropHandle drop) {
+    // 1.
+    const std::size_t count = DroppedItemCount(drop);
+    // 2, 3. Joined aside and stored whole, so nobody copies half a list.
+    std::string joined;
+    for (std::size_t index = 0; index < count; ++index)
+        joined += DroppedFileName(drop, index);
+    SetCurrentFilePath(joined);
+    // 4.
+    ReleaseDrop(drop);
+    // 5. Several joined names may happen to name a real file, which must not be digested in their
+    // place; the empty path is always refused. This drop's own copy, not what a picker wrote since.
+    StartFileDigestWorker(count == 1 ? joined : std::string(), true);
+}
+
+void PickFileWorker() {
+    // 1.
+    const std::string path = ShowOpenDialog(OpenDialogTitle);
+    // 2.
+    SetCurrentFilePath(path);
+    // 3. Cancelled: nothing changes.
+    if (path.empty())
+        return;
+    // 4. On this thread, without the check: a typed name that does not exist is described as such.
+    FileDigestWorker(path, false);
+}

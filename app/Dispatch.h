@@ -1,0 +1,5 @@
+#pragma once
+
+#include "ground/WindowEvent.h"
+
+void DispatchEvent(const WindowEvent& event);

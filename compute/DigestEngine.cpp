@@ -1,0 +1,98 @@
+#include "compute/DigestEngine.h"
+
+#include "compute/Crc32.h"
+#include "compute/FileSource.h"
+
+#include <memory>
+#include <openssl/evp.h>
+
+namespace {
+
+// Units of reading: one library update per 1024 bytes, one CRC block per 4096.
+constexpr std::size_t UpdateUnit = 1024;
+constexpr std::size_t CrcBlock = 4096;
+
+const std::string CrcOfUnopenedFile = "00000000";
+
+// Fetched once and kept for the life of the process: workers may still be digesting when it ends.
+const EVP_MD* Algorithm(DigestKind kind) {
+    static const EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    static const EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    return kind == DigestKind::Md5 ? md5 : sha1;
+}
+
+struct DigestContextFree {
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
+
+std::string LibraryDigestOfFile(DigestKind kind, const std::string& path) {
+    const EVP_MD* algorithm = Algorithm(kind);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    {
+        FileSource file;
+        if (algorithm == nullptr || !file.Open(path))
+            return {};
+        const DigestContext context(EVP_MD_CTX_new());
+        if (!context || !EVP_DigestInit_ex2(context.get(), algorithm, nullptr))
+            return {};
+        for (;;) {
+            const auto read = file.Read(UpdateUnit);
+            EVP_DigestUpdate(context.get(), read.data(), read.size());
+            if (read.empty())
+                break;
+        }
+        if (!EVP_DigestFinal_ex(context.get(), digest, &digestLength))
+            return {};
+    }
+    return RenderDigestBytes(digest, digestLength);
+}
+
+std::string CrcOfFile(const std::string& path) {
+    std::uint32_t reg = Crc32Initial;
+    {
+        FileSource file;
+        if (!file.Open(path))
+            return CrcOfUnopenedFile;
+        for (;;) {
+            const auto read = file.Read(CrcBlock);
+            reg = Crc32Update(reg, read.data(), read.size());
+            if (read.size() < CrcBlock)
+                break;
+        }
+    }
+    return RenderCrc32(reg ^ Crc32FinalXor);
+}
+
+} // namespace
+
+std::optional<DigestKind> SelectDigestKind(bool md5Selected, bool sha1Selected,
+                                           bool crc32Selected) {
+    if (md5Selected)
+        return DigestKind::Md5;
+    if (sha1Selected)
+        return DigestKind::Sha1;
+    if (crc32Selected)
+        return DigestKind::Crc32;
+    return std::nullopt;
+}
+
+std::string DigestOfBytes(DigestKind kind, const void* bytes, std::size_t length) {
+    if (kind == DigestKind::Crc32) {
+        const auto reg =
+            Crc32Update(Crc32Initial, static_cast<const unsigned char*>(bytes), length);
+        return RenderCrc32(reg ^ Crc32FinalXor);
+    }
+    const EVP_MD* algorithm = Algorithm(kind);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    if (algorithm == nullptr ||
+        !EVP_Digest(bytes, length, digest, &digestLength, algorithm, nullptr))
+        return {};
+    return RenderDigestBytes(digest, digestLength);
+}
+
+std::string DigestOfFile(DigestKind kind, const std::string& path) {
+    return kind == DigestKind::Crc32 ? CrcOfFile(path) : LibraryDigestOfFile(kind, path);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Reading a file for a digest: read from the system in large blocks by a helper thread while the
+// caller digests the block before, and handed out in the digest's own units.
+
+#include "seam/ReadOnlyFile.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+
+class FileSource {
+  public:
+    // Without read-ahead (or when no thread can be started) the caller reads each block itself.
+    explicit FileSource(bool readAhead = true) : readAhead_(readAhead) {}
+    ~FileSource();
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    // False when the path names no regular file, cannot be read, or another process holds the
+    // file open for writing.
+    bool Open(const std::string& path);
+
+    // One read of up to `unit` bytes at the current position, `unit` dividing BlockSize. Short
+    // only at the end of the file or where the kernel failed to read; after that always empty.
+    std::span<const unsigned char> Read(std::size_t unit) {
+        // Called once per kilobyte: the common case stays inline.
+        if (!holding_ || (offset_ == current_.size && !current_.last))
+            NextBlock();
+        const std::size_t count = std::min(unit, current_.size - offset_);
+        const std::span<const unsigned char> delivered(block_ + offset_, count);
+        offset_ += count;
+        return delivered;
+    }
+
+    // The system is read in blocks this large, BlockCount of them in flight.
+    static constexpr std::size_t BlockSize = std::size_t{256} << 10;
+    static constexpr std::size_t BlockCount = 4;
+
+  private:
+    struct Fill {
+        std::size_t size = 0;
+        bool last = false;
+    };
+    Fill FillBlock(unsigned char* block);
+    unsigned char* BlockAt(std::size_t sequence) const;
+    void ReadAhead();
+    void NextBlock();
+
+    const bool readAhead_;
+    ReadOnlyFile file_;
+    std::unique_ptr<unsigned char[]> storage_;
+
+    // Blocks are numbered in file order; block n lives in slot n % BlockCount.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Fill fills_[BlockCount];
+    std::size_t filled_ = 0;   // blocks the reader has delivered
+    std::size_t released_ = 0; // blocks the caller is done with
+    bool stopping_ = false;
+    std::thread reader_;
+
+    // The caller's block.
+    bool holding_ = false;
+    const unsigned char* block_ = nullptr;
+    Fill current_;
+    std::size_t offset_ = 0;
+};

@@ -1,9 +1,0 @@
-#include "digest/SelectedDigestKind.h"
-
-#include "frame/ControlTable.h"
-#include "frame/WindowSystem.h"
-
-std::optional<DigestKind> SelectedDigestKind() {
-    return SelectDigestKind(GetOptionState(Md5Option) == 1, GetOptionState(Sha1Option) == 1,
-                            GetOptionState(Crc32Option) == 1);
-}

@@ -1,3 +1,0 @@
-#include "frame/StartUp.h"
-
-int main(int argc, char** argv) { return RunProgram(argc, argv); }

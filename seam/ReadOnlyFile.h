@@ -1,0 +1,27 @@
+#pragma once
+// A file opened for a digest: a regular file on disk, opened read-only and kept from writers while
+// it is open; others may still read it. Each operating system has its own implementation.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class ReadOnlyFile {
+  public:
+    ReadOnlyFile();
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // False when the path names no regular file, the file cannot be read, or another process holds
+    // it open for writing.
+    bool Open(const std::string& path);
+
+    // Reads up to size bytes at the current position; 0 at the end of the file and when the read
+    // failed.
+    std::size_t Read(unsigned char* into, std::size_t size);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
