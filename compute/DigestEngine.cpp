@@ -43,7 +43,7 @@ std::string LibraryDigestOfFile(DigestKind kind, const std::string& path) {
             if (read.empty())
                 break;
         }
-        if (!EVP_DigestFinal_ex(context.get(), digest, &digestLength))
+        if (!file.Intact() || !EVP_DigestFinal_ex(context.get(), digest, &digestLength))
             return {};
     }
     return RenderDigestBytes(digest, digestLength);
@@ -61,6 +61,8 @@ std::string CrcOfFile(const std::string& path) {
             if (read.size() < CrcBlock)
                 break;
         }
+        if (!file.Intact())
+            return CrcOfUnopenedFile;
     }
     return RenderCrc32(reg ^ Crc32FinalXor);
 }

@@ -17,7 +17,8 @@ inline std::string DigestOfBytes(DigestKind kind, std::string_view bytes) {
     return DigestOfBytes(kind, bytes.data(), bytes.size());
 }
 
-// A file that cannot be opened gives "" for MD5 and SHA1 and "00000000" for CRC32.
+// A file that cannot be opened, or that another program asks to write while it is read, gives ""
+// for MD5 and SHA1 and "00000000" for CRC32.
 std::string DigestOfFile(DigestKind kind, const std::string& path);
 
 std::string RenderDigestBytes(const unsigned char* bytes, std::size_t count);

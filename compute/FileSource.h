@@ -37,6 +37,10 @@ class FileSource {
         return delivered;
     }
 
+    // False once another program asked to write the file while it was read; reading then ends
+    // early, and what was read must not be taken for the file's content.
+    bool Intact() const { return file_.Intact(); }
+
     // The system is read in blocks this large, BlockCount of them in flight.
     static constexpr std::size_t BlockSize = std::size_t{256} << 10;
     static constexpr std::size_t BlockCount = 4;

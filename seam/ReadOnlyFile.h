@@ -17,9 +17,13 @@ class ReadOnlyFile {
     // it open for writing.
     bool Open(const std::string& path);
 
-    // Reads up to size bytes at the current position; 0 at the end of the file and when the read
-    // failed.
+    // Reads up to size bytes at the current position; 0 at the end of the file, when the read
+    // failed, and from the moment another program asks to write the file.
     std::size_t Read(unsigned char* into, std::size_t size);
+
+    // False once another program asked to write the file while it was read: the file is let go at
+    // once, and what was read may not be the content the file ends up with. Any thread.
+    bool Intact() const;
 
   private:
     struct State;

@@ -2,6 +2,7 @@
 
 #include "os/posix/FileDescriptor.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -12,9 +13,8 @@
 namespace {
 
 // A writer opening a leased file makes the kernel signal the lease holder with SIGIO, whose
-// default action ends the process. The writer waits until the lease is released (or the kernel's
-// lease-break-time runs out), so the signal carries nothing we need. A handler someone else
-// installed is left alone.
+// default action ends the process. Reading notices the break by itself (see LeaseBroken), so the
+// signal carries nothing we need. A handler someone else installed is left alone.
 void IgnoreLeaseBreakSignal() {
     struct sigaction current {};
     if (sigaction(SIGIO, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
@@ -38,11 +38,20 @@ int OpenReadOnly(const char* path) {
 struct ReadOnlyFile::State {
     FileDescriptor fd;
     bool leased = false;
+    std::atomic<bool> broken = false;
 
-    ~State() {
+    ~State() { Unlease(); }
+
+    void Unlease() {
         if (leased)
             fcntl(fd.Get(), F_SETLEASE, F_UNLCK);
+        leased = false;
     }
+
+    // A writer's open waits while we hold the lease; the kernel then reports the lease as on its
+    // way to F_UNLCK (or gone, once lease-break-time ran out). Nothing the writer does can reach
+    // the file before we let go, so every byte read until this check is the file's own.
+    bool LeaseBroken() const { return leased && fcntl(fd.Get(), F_GETLEASE) != F_RDLCK; }
 };
 
 ReadOnlyFile::ReadOnlyFile() : state_(std::make_unique<State>()) {}
@@ -75,6 +84,13 @@ bool ReadOnlyFile::Open(const std::string& path) {
 }
 
 std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
+    if (state_->broken)
+        return 0;
+    if (state_->LeaseBroken()) {
+        state_->Unlease();
+        state_->broken = true;
+        return 0;
+    }
     for (;;) {
         const ssize_t got = read(state_->fd.Get(), into, size);
         if (got >= 0)
@@ -83,3 +99,5 @@ std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
             return 0;
     }
 }
+
+bool ReadOnlyFile::Intact() const { return !state_->broken; }

@@ -223,24 +223,44 @@ TEST_F(DigestFileTest, FileHeldOpenForWritingByAnotherProcessCannotBeOpened) {
     }
 }
 
-TEST_F(DigestFileTest, WriterIsKeptOutWhileReadingAndItsAttemptDoesNotEndUs) {
-    const std::string bytes = RandomBytes(3 * FileSource::BlockSize, 11);
+TEST_F(DigestFileTest, WriterIsNeverHeldUpAndReadingStopsWhenItAsks) {
+    // Twice the ring, so the helper thread is still reading when the writer comes.
+    const std::size_t size = 2 * FileSource::BlockCount * FileSource::BlockSize;
+    const std::string bytes = RandomBytes(size, 11);
     const std::string path = Write("guarded.bin", bytes);
     if (!LeasesWork(path))
         GTEST_SKIP() << "no leases on this file system";
+    for (bool readAhead : {true, false}) {
+        FileSource file(readAhead);
+        ASSERT_TRUE(file.Open(path));
+        std::string read;
+        for (int i = 0; i < 5; ++i) {
+            const auto unit = file.Read(1024);
+            read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
+        }
+        // A non-blocking attempt fails at once but breaks our lease all the same, which also
+        // signals this process.
+        HoldingProcess attempt(path, O_WRONLY | O_NONBLOCK);
+        EXPECT_FALSE(attempt.Holding());
+        for (auto unit = file.Read(4096); !unit.empty(); unit = file.Read(4096))
+            read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
+        EXPECT_LT(read.size(), bytes.size()) << "read-ahead " << readAhead;
+        EXPECT_EQ(read, bytes.substr(0, read.size())) << "read-ahead " << readAhead;
+        EXPECT_FALSE(file.Intact());
+        // Still open here: a blocking writer gets in without waiting for lease-break-time.
+        HoldingProcess writer(path, O_WRONLY);
+        EXPECT_TRUE(writer.Holding());
+    }
+}
+
+TEST_F(DigestFileTest, UndisturbedReadIsIntact) {
+    const std::string bytes = RandomBytes(FileSource::BlockSize + 10, 12);
+    const std::string path = Write("calm.bin", bytes);
     FileSource file;
     ASSERT_TRUE(file.Open(path));
-    std::string read;
-    for (int i = 0; i < 5; ++i) {
-        const auto unit = file.Read(1024);
-        read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
+    while (!file.Read(4096).empty()) {
     }
-    // The attempt breaks our lease, which signals this process.
-    HoldingProcess writer(path, O_WRONLY | O_NONBLOCK);
-    EXPECT_FALSE(writer.Holding());
-    for (auto unit = file.Read(4096); !unit.empty(); unit = file.Read(4096))
-        read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
-    EXPECT_EQ(read, bytes);
+    EXPECT_TRUE(file.Intact());
 }
 
 TEST_F(DigestFileTest, ReadsKeepTheirUnitsAndEndEmptyWithAndWithoutReadAhead) {
