@@ -100,4 +100,6 @@ std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
     }
 }
 
-bool ReadOnlyFile::Intact() const { return !state_->broken; }
+bool ReadOnlyFile::Intact() const {
+    return !state_->broken;
+}

@@ -1,9 +1,14 @@
 #include "seam/ReportFile.h"
 
+#include "ground/Threads.h"
 #include "os/posix/FileDescriptor.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <memory>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -11,15 +16,16 @@ namespace {
 // Create or replace first; failing that, empty an existing file. The second way reaches a file that
 // may be written but not opened for creation, as fs.protected_regular makes another user's file in
 // a sticky folder.
-// Opened non-blocking so that a FIFO nobody reads refuses at once instead of freezing the window;
-// the writes then block as usual.
+// Opened non-blocking so that a FIFO nobody reads refuses at once instead of freezing the window.
 int OpenReportFile(const std::string& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
         fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0)
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+void MakeBlocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -34,11 +40,29 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// A FIFO's reader or a terminal may take the report slowly or stop taking it at all; the window
+// must not wait for it, so the report goes there from a thread of its own. A reader that goes
+// away makes the write fail with EPIPE instead of ending the process with SIGPIPE.
+bool WriteFromThread(std::shared_ptr<FileDescriptor> file, std::string bytes) {
+    return StartDetachedThread([file = std::move(file), bytes = std::move(bytes)] {
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        MakeBlocking(file->Get());
+        WriteAll(file->Get(), bytes);
+    });
+}
+
 } // namespace
 
 bool WriteReportFile(const std::string& path, std::string_view bytes) {
-    const FileDescriptor file(OpenReportFile(path));
-    if (!file.IsOpen())
+    auto file = std::make_shared<FileDescriptor>(OpenReportFile(path));
+    if (!file->IsOpen())
         return false;
-    return WriteAll(file.Get(), bytes);
+    struct stat status {};
+    if (fstat(file->Get(), &status) == 0 && !S_ISREG(status.st_mode))
+        return WriteFromThread(std::move(file), std::string(bytes));
+    MakeBlocking(file->Get());
+    return WriteAll(file->Get(), bytes);
 }
