@@ -1,0 +1,15 @@
+#pragma once
+// The core keeps text as bytes (UTF-8 paths, code page 936 texts); Windows takes UTF-16.
+// Conversions for this OS layer, and the form of a path that the W file functions take at any
+// length.
+
+#include <string>
+#include <string_view>
+
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
+
+// The full path in the \\?\ form, which lifts the 260-character limit; empty for a name in the
+// device namespace (CON, NUL, COM1, \\.\PhysicalDrive0, a pipe, ...), which must never be opened as
+// a file, and for a path that cannot be made full or holds a character no file name can.
+std::wstring FilePathForOpening(std::string_view utf8);
