@@ -45,7 +45,8 @@ TEST(FileInfoText, ShowsTheSizeOfAFileOver4GiBInFull) {
     const std::string file = folder / "sparse.bin";
     std::filesystem::resize_file(folder.Write("sparse.bin", ""), 4294967297);
     const std::string text = FileInfoText(file, QueryFileSize(file), ZeroDate);
-    EXPECT_NE(text.find("\r" + SizeLine("4294967297") + "\r"), std::string::npos);
+    const std::string sizeLine = '\r' + SizeLine("4294967297") + '\r';
+    EXPECT_NE(text.find(sizeLine), std::string::npos);
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 #include "support/FileDescription.h"
 #include "support/KnownDigests.h"
 #include "support/SimFixture.h"
+#include "support/Spelling.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,11 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using namespace support;
+// The longest file name both systems take: 255 bytes on Linux, 255 UTF-16 units on NTFS.
+constexpr std::size_t LongestName = 255;
 
-std::string AbcReport() {
-    return std::string(StringSourceCaption) + "abc\r\n" + std::string(Md5Caption) + Md5OfAbc;
-}
+using namespace support;
 
 class SaveReportTest : public SimFixture {
   protected:
@@ -63,7 +62,7 @@ TEST_F(SaveReportTest, TextFilterAlwaysAppendsItsSuffix) {
         int filterIndex;
         std::string written;
     };
-    const std::string longest(NAME_MAX - 4, 'n');
+    const std::string longest(LongestName - 4, 'n');
     const Case cases[] = {
         {"report", 0, "report.txt"},
         {"report.txt", 0, "report.txt.txt"},
@@ -72,17 +71,19 @@ TEST_F(SaveReportTest, TextFilterAlwaysAppendsItsSuffix) {
         {"report.txt", 1, "report.txt"},
         {"report.log", 1, "report.log"},
         {longest, 0, longest + ".txt"},
-        {"\xB1\xA8\xB8\xE6", 0, "\xB1\xA8\xB8\xE6.txt"}, // native bytes pass through
+        {Utf8(u8"报告"), 0, Utf8(u8"报告.txt")}, // the path's bytes pass through
     };
+    int folder = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed + " / " + std::to_string(c.filterIndex));
-        const fs::path sub = dir / std::to_string(c.filterIndex) / c.typed.substr(0, 20);
-        fs::create_directories(sub);
+        // A folder per case: names that differ in case alone are one name on some systems.
+        const std::string sub = Utf8FromPath(dir / std::to_string(folder++));
+        fs::create_directories(PathFromUtf8(sub));
         ShowInFields("abc", Md5OfAbc);
-        sim::ScriptSaveDialog({(sub / c.typed).string(), c.filterIndex});
+        sim::ScriptSaveDialog({sub + "/" + c.typed, c.filterIndex});
         SaveReport();
-        EXPECT_EQ(Listing(sub), std::set<std::string>{c.written});
-        EXPECT_EQ(ReadBytes(sub / c.written), AbcReport());
+        EXPECT_EQ(Listing(PathFromUtf8(sub)), std::set<std::string>{c.written});
+        EXPECT_EQ(ReadBytes(PathFromUtf8(sub + "/" + c.written)), AbcReport());
     }
     EXPECT_TRUE(sim::MessageBoxes().empty());
 }
@@ -156,7 +157,7 @@ TEST_F(SaveReportTest, TargetsThatCannotBeWrittenChangeNothing) {
         {"a directory", (dir / "folder").string(), 1},
         {"a directory once suffixed", (dir / "dir").string(), 0},
         {"under a missing folder", (dir / "missing" / "r").string(), 1},
-        {"too long once suffixed", (dir / std::string(NAME_MAX - 3, 'n')).string(), 0},
+        {"too long once suffixed", (dir / std::string(LongestName - 3, 'n')).string(), 0},
     };
     ShowInFields("abc", Md5OfAbc);
     const auto before = Listing(dir);

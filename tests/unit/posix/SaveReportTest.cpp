@@ -7,6 +7,7 @@
 #include "seam/WindowSystem.h"
 
 #include "support/FileAccess.h"
+#include "support/FileDescription.h"
 #include "support/KnownDigests.h"
 #include "support/SimFixture.h"
 #include "support/posix/AsOrdinaryUser.h"
@@ -36,6 +37,15 @@ class SaveReportPosixTest : public SimFixture {
     }
     const fs::path dir = folder.Path();
 };
+
+TEST_F(SaveReportPosixTest, NameBytesOfAnotherEncodingPassThrough) {
+    const std::string gbkName = "\xB1\xA8\xB8\xE6"; // not UTF-8, as archives from Windows leave
+    ShowInFields("abc", Md5OfAbc);
+    sim::ScriptSaveDialog({(dir / gbkName).string(), 0});
+    SaveReport();
+    EXPECT_EQ(Listing(dir), std::set<std::string>{gbkName + ".txt"});
+    EXPECT_EQ(ReadBytes(dir / (gbkName + ".txt")), AbcReport());
+}
 
 TEST_F(SaveReportPosixTest, NewFileTakesItsModeFromTheUmask) {
     ShowInFields("abc", Md5OfAbc);

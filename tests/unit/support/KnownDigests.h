@@ -3,6 +3,7 @@
 // the code under test.
 
 #include "compute/DigestEngine.h"
+#include "ground/Texts.h"
 
 #include <string>
 
@@ -27,6 +28,11 @@ inline constexpr DigestKind AllDigestKinds[] = {DigestKind::Md5, DigestKind::Sha
 // What a digest of a file that cannot be opened shows.
 inline std::string UnopenedText(DigestKind kind) {
     return kind == DigestKind::Crc32 ? "00000000" : "";
+}
+
+// The report of the typed text "abc" with its MD5.
+inline std::string AbcReport() {
+    return std::string(StringSourceCaption) + "abc\r\n" + std::string(Md5Caption) + Md5OfAbc;
 }
 
 } // namespace support

@@ -19,7 +19,7 @@ TempFolder::TempFolder() {
         // False for a name already there: the folder made is nobody else's.
         if (fs::create_directory(candidate, error)) {
             fs::permissions(candidate, fs::perms::owner_all, error);
-            path_ = candidate.string();
+            path_ = Utf8FromPath(candidate);
         }
     }
     if (path_.empty())
