@@ -3,10 +3,12 @@
 // queue without blocking, and texts in both forms.
 
 #include "ground/ControlTable.h"
+#include "platform/qt/EventQueue.h"
+#include "platform/qt/TextEdge.h"
+#include "platform/qt/WindowWidgets.h"
 #include "seam/Cp936.h"
 #include "seam/WebAddress.h"
 #include "seam/WindowSystem.h"
-#include "platform/qt/QtWindow.h"
 
 #include <QApplication>
 #include <QTest>

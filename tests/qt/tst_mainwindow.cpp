@@ -2,6 +2,8 @@
 
 #include "QtTestSupport.h"
 
+#include "platform/qt/MainWindow.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
