@@ -2,16 +2,16 @@
 // click's press and release, fast typing): each report is dispatched before any later input
 // takes effect, so a click from InputArea onto an option digests with the kind selected before.
 
-#include "JourneySupport.h"
+#include "QtTestSupport.h"
 
 #include "actions/InputAreaDigest.h"
+#include "app/Dispatch.h"
 
 #include <QWindow>
 
 #include <functional>
 
 using namespace qttest;
-using namespace journey;
 
 namespace {
 
@@ -69,10 +69,6 @@ std::vector<Seen> LoopOver(const std::function<void()>& batch, int count) {
 
 QWindow* MainQWindow() {
     return MainWindowWidget()->windowHandle();
-}
-
-QPoint WindowPointOf(int id) {
-    return ControlWidget(id)->geometry().center();
 }
 
 } // namespace
