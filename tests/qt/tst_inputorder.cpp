@@ -73,7 +73,7 @@ QWindow* MainQWindow() {
 
 } // namespace
 
-class ClickOrderTest : public QObject {
+class InputOrderTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -139,5 +139,5 @@ class ClickOrderTest : public QObject {
     }
 };
 
-QTEST_MAIN(ClickOrderTest)
-#include "tst_clickorder.moc"
+QTEST_MAIN(InputOrderTest)
+#include "tst_inputorder.moc"
