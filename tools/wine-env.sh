@@ -14,22 +14,28 @@ velorin_wine_env() {
     export LOCPATH=$prefix/locale
     # bash itself cannot take the locale (its C library never sees LOCPATH) and would say so.
     export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 2>/dev/null
-    # Several test programs may start at once on a new prefix: one of them makes it.
+    # Several test programs may start at once on a new prefix or a new server: one of them sets it up.
+    # Nothing started here keeps the lock's descriptor (9): the server and its processes stay.
     (
         flock 9
-        [ -f "$prefix/.velorin-ready" ] && exit 0
-        echo "wine-env: making the Wine prefix $prefix" >&2
-        local log
-        # Without wine32 the Win32-on-Win64 part cannot be set up; the prefix serves 64-bit programs.
-        log=$(wineboot --init 2>&1) || { echo "$log" >&2; exit 1; }
-        # Let the server that made the prefix write its registry and leave.
-        wineserver -w
-        mkdir -p "$LOCPATH"
-        localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" >&2 || [ -f "$LOCPATH/zh_CN.UTF-8/LC_CTYPE" ] || exit 1
-        touch "$prefix/.velorin-ready"
+        if [ ! -f "$prefix/.velorin-ready" ]; then
+            echo "wine-env: making the Wine prefix $prefix" >&2
+            local log
+            # Without wine32 the Win32-on-Win64 part cannot be set up; the prefix serves 64-bit programs.
+            log=$(wineboot --init 2>&1 9>&-) || { echo "$log" >&2; exit 1; }
+            # Let the server that made the prefix write its registry and leave.
+            wineserver -w
+            mkdir -p "$LOCPATH"
+            localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" >&2 || [ -f "$LOCPATH/zh_CN.UTF-8/LC_CTYPE" ] || exit 1
+            touch "$prefix/.velorin-ready"
+        fi
+        # A server that never exits (with one running already, this fails). The first program of a new
+        # server starts the system processes (services.exe and the rest), which keep that program's
+        # standard streams open as long as the server lives: a test runner reading them would wait for
+        # ever. So they are started here, with streams of their own.
+        if wineserver -p </dev/null >/dev/null 2>&1 9>&-; then
+            wine wineboot </dev/null >/dev/null 2>&1 9>&- || true
+        fi
     ) 9>"$prefix.lock" || return
-    # A server of our own that never exits; with one already running this just fails. Its standard
-    # streams are not the caller's, which a test runner may wait on.
-    wineserver -p </dev/null >/dev/null 2>&1 || true
 }
 velorin_wine_env
