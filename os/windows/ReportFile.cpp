@@ -38,6 +38,11 @@ bool WriteReportFile(const std::string& path, std::string_view bytes) {
     const std::wstring name = FilePathForOpening(path);
     if (name.empty())
         return false;
+    // Windows refuses to open a read-only file for writing even to an administrator; asking first
+    // keeps that where the file system is reached through another system's permissions.
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
     const FileHandle file(OpenReportFile(name));
     if (!file.IsOpen() || !IsFileOnDisk(file.Get()))
         return false;

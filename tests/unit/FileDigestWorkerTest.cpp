@@ -43,10 +43,14 @@ TEST_F(FileDigestWorkerTest, TwentyDropsInQuickSuccessionAllEnd) {
 
     // Each field shows what was written to it last.
     EXPECT_EQ(GetControlText(HashField), WritesTo(HashField).back());
-    std::string lastDescription = WritesTo(InputArea).back();
-    for (std::size_t at = lastDescription.find('\r'); at != std::string::npos;
-         at = lastDescription.find('\r', at + 2))
-        lastDescription.insert(at + 1, "\n");
+    // The field gives its line breaks back as CR LF.
+    const std::vector<std::string> descriptions = WritesTo(InputArea);
+    std::string lastDescription;
+    for (const char c : descriptions.back()) {
+        lastDescription += c;
+        if (c == '\r')
+            lastDescription += '\n';
+    }
     EXPECT_EQ(GetControlText(InputArea), lastDescription);
 }
 

@@ -1,0 +1,194 @@
+// What only Windows has: sharing modes between processes, the device namespace, paths beyond 260
+// characters, read-only attributes, drive roots.
+
+#include "compute/DigestEngine.h"
+#include "compute/FileInfoText.h"
+#include "compute/FileSource.h"
+#include "seam/FileLookup.h"
+#include "seam/ReportFile.h"
+
+#include "support/FileAccess.h"
+#include "support/KnownDigests.h"
+#include "support/RandomBytes.h"
+#include "support/Spelling.h"
+#include "support/TempFolder.h"
+#include "support/windows/HoldingProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace support;
+using namespace std::chrono_literals;
+
+class WindowsFiles : public ::testing::Test {
+  protected:
+    TempFolder folder;
+};
+
+// Long forms for std::filesystem, which keeps the 260-character limit otherwise.
+fs::path LongForm(const std::string& utf8) {
+    return PathFromUtf8("\\\\?\\" + utf8);
+}
+
+TEST_F(WindowsFiles, FileHeldOpenForWritingElsewhereIsRefusedButReadersShare) {
+    const std::string bytes = RandomBytes(10000, 7);
+    const std::string path = folder.Write("busy.bin", bytes);
+    {
+        HoldingProcess writer(path, HoldingProcess::Write);
+        ASSERT_TRUE(writer.Holding());
+        for (DigestKind kind : AllDigestKinds)
+            EXPECT_EQ(DigestOfFile(kind, path), UnopenedText(kind));
+    }
+    {
+        HoldingProcess reader(path, HoldingProcess::Read);
+        ASSERT_TRUE(reader.Holding());
+        for (DigestKind kind : AllDigestKinds)
+            EXPECT_EQ(DigestOfFile(kind, path), DigestOfBytes(kind, bytes)) << "readers share";
+    }
+}
+
+TEST_F(WindowsFiles, WriterIsRefusedWhileWeRead) {
+    const std::string bytes = RandomBytes(3 * FileSource::BlockSize + 5, 11);
+    const std::string path = folder.Write("guarded.bin", bytes);
+    FileSource file;
+    ASSERT_TRUE(file.Open(path));
+    std::string read;
+    const auto first = file.Read(1024);
+    read.append(reinterpret_cast<const char*>(first.data()), first.size());
+    HoldingProcess writer(path, HoldingProcess::Write);
+    EXPECT_FALSE(writer.Holding());
+    for (auto unit = file.Read(4096); !unit.empty(); unit = file.Read(4096))
+        read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
+    EXPECT_EQ(read, bytes);
+    EXPECT_TRUE(file.Intact());
+}
+
+// A named pipe of our own, so that a refusal is the refusal of the name, not a missing pipe.
+class PipeServer {
+  public:
+    PipeServer()
+        : pipe_(CreateNamedPipeW(L"\\\\.\\pipe\\velorin-test", PIPE_ACCESS_DUPLEX,
+                                 PIPE_TYPE_BYTE | PIPE_WAIT, 4, 4096, 4096, 0, nullptr)) {}
+    ~PipeServer() {
+        if (pipe_ != INVALID_HANDLE_VALUE)
+            CloseHandle(pipe_);
+    }
+
+  private:
+    HANDLE pipe_;
+};
+
+TEST_F(WindowsFiles, DevicesPipesAndConsoleNamesAreNeverRead) {
+    const PipeServer pipe;
+    const std::string names[] = {"CON",
+                                 "NUL",
+                                 "nul.txt",
+                                 "COM1",
+                                 "CONIN$",
+                                 "\\\\.\\PhysicalDrive0",
+                                 "\\\\.\\C:",
+                                 "\\\\.\\pipe\\velorin-test",
+                                 "\\\\?\\GLOBALROOT\\Device\\Null",
+                                 folder / "NUL",
+                                 folder / "*.bin",
+                                 folder / "b?.bin"};
+    folder.Write("b1.bin", "x");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        // CON would wait for console input for ever: ask from another thread.
+        auto digests = std::async(std::launch::async, [&] {
+            std::string all;
+            for (DigestKind kind : AllDigestKinds)
+                all += DigestOfFile(kind, name) + "|";
+            return all;
+        });
+        ASSERT_EQ(digests.wait_for(20s), std::future_status::ready) << "the digest waits";
+        EXPECT_EQ(digests.get(), "||00000000|");
+        EXPECT_EQ(QueryFileSize(name), -1);
+        EXPECT_FALSE(WriteReportFile(name, "report"));
+    }
+}
+
+TEST_F(WindowsFiles, PathsBeyond260CharactersWork) {
+    std::string deep = folder.Path();
+    while (deep.size() < 400)
+        deep += "\\" + std::string(40, 'd');
+    fs::create_directories(LongForm(deep));
+    const std::string file = deep + "\\long.bin";
+    const std::string bytes = RandomBytes(5000, 3);
+    WriteBytes(LongForm(file), bytes);
+
+    EXPECT_EQ(QueryFileSize(file), 5000);
+    EXPECT_EQ(QueryFileSize(deep), -2);
+    EXPECT_NE(QueryCreationDate(file), ZeroDate);
+    for (DigestKind kind : AllDigestKinds)
+        EXPECT_EQ(DigestOfFile(kind, file), DigestOfBytes(kind, bytes));
+    const std::string report = deep + "\\report.txt";
+    EXPECT_TRUE(WriteReportFile(report, "report"));
+    EXPECT_EQ(ReadBytes(LongForm(report)), "report");
+}
+
+TEST_F(WindowsFiles, NameWithCharactersOutsideCodePage936IsDigestedAndShownWithQuestionMarks) {
+    const std::string name = Utf8(u8"\U0001F600\uD55C.bin"); // an emoji and a Hangul syllable
+    const std::string path = folder.Path() + "\\" + name;
+    WriteBytes(PathFromUtf8(path), "abc");
+    EXPECT_EQ(QueryFileSize(path), 3);
+    EXPECT_EQ(DigestOfFile(DigestKind::Md5, path), Md5OfAbc);
+    const std::string description = FileInfoText(path, QueryFileSize(path), ZeroDate);
+    EXPECT_EQ(description.substr(0, description.find('\r')), folder.Path() + "\\??.bin");
+}
+
+TEST_F(WindowsFiles, ReportOntoReadOnlyFileLeavesItAsItWas) {
+    const std::string path = folder.Write("kept.txt", "kept");
+    const std::wstring wide = PathFromUtf8(path).wstring();
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WriteReportFile(path, "report"));
+    EXPECT_EQ(ReadBytes(PathFromUtf8(path)), "kept");
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(WindowsFiles, HiddenFileIsEmptiedAndRewritten) {
+    const std::string path = folder.Write("hidden.txt", "old content");
+    const std::wstring wide = PathFromUtf8(path).wstring();
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_TRUE(WriteReportFile(path, "new"));
+    EXPECT_EQ(ReadBytes(PathFromUtf8(path)), "new");
+}
+
+TEST_F(WindowsFiles, DriveRootsAndFoldersAreNoFiles) {
+    // A letter that names no drive here.
+    const DWORD drives = GetLogicalDrives();
+    char missing = 'Y';
+    while (missing > 'D' && (drives & (1u << (missing - 'A'))))
+        --missing;
+    const std::string file = folder.Write("f.bin", "12345");
+    struct Row {
+        std::string path;
+        std::int64_t size;
+    } rows[] = {
+        {"C:", -2},
+        {"C:\\", -2},
+        {std::string(1, missing) + ":", -1},
+        {std::string(1, missing) + ":\\", -1},
+        {folder.Path(), -2},
+        {folder.Path() + "\\", -2},
+        {folder.Path() + "\\\\", -2},
+        {file, 5},
+        {file + "\\", 5},
+        {folder / "none.bin", -1},
+        {"", -1},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(QueryFileSize(row.path), row.size) << row.path;
+}
+
+} // namespace
