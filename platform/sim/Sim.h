@@ -3,7 +3,7 @@
 // window. The window-system operations themselves are those of seam/WindowSystem.h.
 //
 // User actions queue the reports the real window would make, in the same order; tests then take
-// them with WaitEvent (or RunPendingEvents) and hand them to DispatchEvent. Thread-safe.
+// them with WaitEvent and hand them to DispatchEvent. Thread-safe.
 //
 // As in the real window, a user action taken while reports are still queued takes effect when the
 // UI thread reaches it, after those reports have been taken: after Click(InputArea), typed text
@@ -32,8 +32,6 @@ void Reset();
 // --- Events ---
 void PushEvent(const WindowEvent& event);
 bool HasEvent();
-// Takes and dispatches queued events until the queue is empty.
-void RunPendingEvents();
 
 // --- User actions, queuing the reports in the real window's order ---
 // Moves the keyboard focus: InputArea reports losing it, then the new control reports gaining it

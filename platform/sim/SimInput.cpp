@@ -2,8 +2,6 @@
 
 #include "platform/sim/SimState.h"
 
-#include "app/Dispatch.h"
-
 using namespace sim::detail;
 
 namespace {
@@ -107,11 +105,6 @@ bool HasEvent() {
     std::lock_guard lock(state.mutex);
     RunLeadingEffects(state);
     return !state.queue.empty();
-}
-
-void RunPendingEvents() {
-    while (HasEvent())
-        DispatchEvent(WaitEvent());
 }
 
 void Focus(std::optional<int> control) {

@@ -181,7 +181,7 @@ TEST_F(DispatchTest, AClickAwayFromInputAreaDigestsTheTextBeforeTheControlActs) 
         {"compare button", CompareButton,
          [] {
              sim::Type(ReferenceField, Md5OfAbcLowerCase);
-             sim::RunPendingEvents();
+             RunPendingEvents();
          },
          [] {
              const auto boxes = sim::MessageBoxes();
@@ -213,7 +213,7 @@ TEST_F(DispatchTest, AClickAwayFromInputAreaDigestsTheTextBeforeTheControlActs) 
         sim::Click(InputArea);
         sim::Type(InputArea, "abc");
         sim::Click(c.clicked);
-        sim::RunPendingEvents();
+        RunPendingEvents();
         c.check();
     }
 }

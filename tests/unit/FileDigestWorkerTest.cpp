@@ -27,7 +27,7 @@ TEST_F(FileDigestWorkerTest, TwentyDropsInQuickSuccessionAllEnd) {
         expectedDigests.push_back(DigestOfBytes(DigestKind::Md5, content));
         handles.push_back(sim::Drop({file}));
     }
-    sim::RunPendingEvents();
+    RunPendingEvents();
 
     ASSERT_TRUE(WaitForWrites(HashField, 2 * Drops));
     std::vector<std::string> digests;

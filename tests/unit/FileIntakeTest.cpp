@@ -91,7 +91,7 @@ TEST_F(FileIntake, AFilePickedInTheOpenDialogIsDigested) {
     const std::string file = folder.Write("abc.txt", "abc");
     sim::ScriptOpenDialog(file);
     sim::Click(PickFileButton);
-    sim::RunPendingEvents();
+    RunPendingEvents();
 
     ASSERT_TRUE(WaitForWrites(HashField, 2));
     EXPECT_EQ(sim::OpenDialogTitles(), std::vector{std::string(OpenDialogTitle)});

@@ -22,19 +22,19 @@ class InputAreaDigestTest : public SimFixture {
     // Typing takes the focus into InputArea first, so its focus report comes before the text.
     static void TypeText(std::string_view text) {
         sim::Type(InputArea, text);
-        sim::RunPendingEvents();
+        RunPendingEvents();
     }
     static void Leave() {
         sim::Focus(std::nullopt);
-        sim::RunPendingEvents();
+        RunPendingEvents();
     }
     static void Enter() {
         sim::Focus(InputArea);
-        sim::RunPendingEvents();
+        RunPendingEvents();
     }
     static void ChooseOption(int option) {
         sim::Click(option);
-        sim::RunPendingEvents();
+        RunPendingEvents();
     }
 };
 
@@ -112,7 +112,7 @@ TEST_F(InputAreaDigestTest, ClearingThenTypingTheSameTextDigestsItAgain) {
     Leave();
     ChooseOption(Sha1Option);
     sim::Click(ClearButton);
-    sim::RunPendingEvents();
+    RunPendingEvents();
     ASSERT_EQ(GetControlText(HashField), "");
 
     // The empty text is seen and skipped; the field stays empty, no hint returns.

@@ -64,7 +64,7 @@ TEST_F(FileDigestWorkerPosixTest, AnotherKindChosenDuringADigestAppliesToTheNext
     DropNow({file});
     ASSERT_TRUE(gate.WaitForOpen());
     sim::Click(Crc32Option);
-    sim::RunPendingEvents();
+    RunPendingEvents();
     ASSERT_EQ(GetOptionState(Crc32Option), 1);
     EXPECT_EQ(GetControlText(HashField), BusyNotice);
     gate.Release();

@@ -32,7 +32,7 @@ TEST_F(FileIntakePosix, APickedFifoIsDescribedButNeverRead) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     sim::ScriptOpenDialog(fifo);
     sim::Click(PickFileButton);
-    sim::RunPendingEvents();
+    RunPendingEvents();
 
     ASSERT_TRUE(WaitForWrites(HashField, 2));
     EXPECT_EQ(WritesTo(InputArea), std::vector{WorkerDescription(fifo, "-1")});

@@ -77,23 +77,23 @@ TEST_F(Stress, HundredFileRequestsWhileTheUiDigestsTextAndClears) {
     // Each request starts its worker at once; the UI thread goes on between them.
     for (int i = 0; i < Requests; ++i) {
         sim::Drop({paths[i]});
-        sim::RunPendingEvents();
+        RunPendingEvents();
         sim::Type(InputArea, "typed " + std::to_string(i));
         sim::Focus(std::nullopt);
-        sim::RunPendingEvents();
+        RunPendingEvents();
         if (i % 7 == 0) {
             sim::Click(ClearButton);
-            sim::RunPendingEvents();
+            RunPendingEvents();
         }
     }
     // The UI keeps working while the last workers finish.
     for (int round = 0; round < 2000 && fileDigestsShown().size() < expected.size(); ++round) {
         sim::Type(InputArea, "waiting " + std::to_string(round));
         sim::Focus(std::nullopt);
-        sim::RunPendingEvents();
+        RunPendingEvents();
         if (round % 5 == 0) {
             sim::Click(ClearButton);
-            sim::RunPendingEvents();
+            RunPendingEvents();
         }
         sim::WaitUntil([&] { return fileDigestsShown().size() == expected.size(); },
                        std::chrono::milliseconds(5));
@@ -107,12 +107,12 @@ TEST_F(Stress, HundredFileRequestsWhileTheUiDigestsTextAndClears) {
 
     // Still in step afterwards: a clear empties the fields, and typed text is digested again.
     sim::Click(ClearButton);
-    sim::RunPendingEvents();
+    RunPendingEvents();
     EXPECT_EQ(GetControlText(InputArea), "");
     EXPECT_EQ(GetControlText(HashField), "");
     sim::Type(InputArea, "abc");
     sim::Focus(std::nullopt);
-    sim::RunPendingEvents();
+    RunPendingEvents();
     EXPECT_EQ(GetControlText(HashField), Md5OfAbc);
 }
 

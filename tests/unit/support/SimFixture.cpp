@@ -1,10 +1,17 @@
 #include "support/SimFixture.h"
 
+#include "app/Dispatch.h"
+
 #include "actions/InputAreaDigest.h"
 #include "ground/ControlTable.h"
 #include "seam/WindowSystem.h"
 
 namespace support {
+
+void RunPendingEvents() {
+    while (sim::HasEvent())
+        DispatchEvent(WaitEvent());
+}
 
 void ResetWindow() {
     sim::Reset();
@@ -25,7 +32,7 @@ bool WaitForWrites(int control, std::size_t count) {
 
 DropHandle DropNow(std::vector<std::string> paths) {
     const DropHandle drop = sim::Drop(std::move(paths));
-    sim::RunPendingEvents();
+    RunPendingEvents();
     return drop;
 }
 

@@ -24,6 +24,9 @@ class SimFixture : public testing::Test {
     TempFolder folder;
 };
 
+// Takes and dispatches the queued events until the queue is empty, as the program's loop would.
+void RunPendingEvents();
+
 // Texts written to one control so far, in order.
 std::vector<std::string> WritesTo(int control);
 // False when fewer than count texts reach the control before the time-out.
