@@ -1,5 +1,7 @@
 #include "seam/Cp936.h"
 
+#include "ground/Utf8Sequence.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
@@ -10,33 +12,6 @@ struct IconvCloser {
     void operator()(iconv_t cd) const { iconv_close(cd); }
 };
 using IconvOwner = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
-
-// Bytes to pass over where iconv stopped in UTF-8: a whole character that CP936 lacks, or else the
-// longest start of a well-formed sequence, at least one byte. A stray byte (a file name in another
-// encoding) thus never swallows the characters after it.
-std::size_t Utf8SkipLength(const unsigned char* s, std::size_t left) {
-    const unsigned char lead = s[0];
-    std::size_t length = 1;
-    unsigned char low = 0x80, high = 0xBF; // second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
-    }
-    std::size_t i = 1;
-    for (; i < length && i < left; ++i) {
-        const bool fits = i == 1 ? s[i] >= low && s[i] <= high : s[i] >= 0x80 && s[i] <= 0xBF;
-        if (!fits)
-            break;
-    }
-    return i;
-}
 
 // Bytes to pass over where iconv stopped in CP936: a lead byte with a trail byte is one unmapped
 // character; any other byte stands alone.
@@ -78,7 +53,8 @@ std::string Convert(const char* to, const char* from, std::string_view in, SkipL
 } // namespace
 
 std::string Cp936FromUtf8(std::string_view utf8) {
-    return Convert("CP936", "UTF-8", utf8, Utf8SkipLength);
+    // Where iconv stops in UTF-8: a whole character that CP936 lacks, or a malformed stretch.
+    return Convert("CP936", "UTF-8", utf8, Utf8SequenceLength);
 }
 
 std::string Utf8FromCp936(std::string_view cp936) {

@@ -1,5 +1,6 @@
 #include "seam/Cp936.h"
 
+#include "ground/Utf8Sequence.h"
 #include "os/windows/WideText.h"
 
 #include <windows.h>
@@ -27,32 +28,6 @@ bool IsTrail(unsigned char b) {
 bool CharacterOf(const char* bytes, int length, wchar_t& c) {
     return MultiByteToWideChar(Cp936, MB_ERR_INVALID_CHARS, bytes, length, &c, 1) == 1 &&
            !IsPrivateUse(c);
-}
-
-// Bytes of one malformed UTF-8 stretch that count as one character: a whole sequence that is
-// cut off, or else a single byte, so a stray byte never swallows what follows.
-std::size_t MalformedLength(const unsigned char* s, std::size_t left) {
-    const unsigned char lead = s[0];
-    std::size_t length = 1;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    std::size_t i = 1;
-    for (; i < length && i < left; ++i) {
-        const bool fits = i == 1 ? s[i] >= low && s[i] <= high : s[i] >= 0x80 && s[i] <= 0xBF;
-        if (!fits)
-            break;
-    }
-    return i;
 }
 
 // Empty unless the whole text is well-formed UTF-8.
@@ -91,7 +66,7 @@ std::wstring WideForCp936(std::string_view utf8) {
             i += length;
         } else {
             wide.push_back(0xFFFD);
-            i += MalformedLength(s + i, utf8.size() - i);
+            i += Utf8SequenceLength(s + i, utf8.size() - i);
         }
     }
     return wide;
