@@ -97,22 +97,31 @@ class KeyboardTest : public QObject {
         QCOMPARE(GetControlText(InputArea), std::string("\xD6\xD0\xCE\xC4"));
     }
 
-    void arrowsDoNotMoveBetweenOptions_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("right") << int(Qt::Key_Right);
-        QTest::newRow("down") << int(Qt::Key_Down);
-        QTest::newRow("left") << int(Qt::Key_Left);
-        QTest::newRow("up") << int(Qt::Key_Up);
+    void arrowsMoveNoFocusAndSelectNoOption_data() {
+        QTest::addColumn<int>("focus");
+        QTest::newRow("ClearButton") << int(ClearButton); // Qt's Up would land in InputArea
+        QTest::newRow("PickFileButton") << int(PickFileButton);
+        QTest::newRow("SaveButton") << int(SaveButton);
+        QTest::newRow("CompareButton") << int(CompareButton);
+        QTest::newRow("Md5Option") << int(Md5Option);
+        QTest::newRow("Sha1Option") << int(Sha1Option);
+        QTest::newRow("Crc32Option") << int(Crc32Option);
+        QTest::newRow("no focus") << -1;
     }
-    void arrowsDoNotMoveBetweenOptions() {
-        QFETCH(int, key);
-        ControlWidget(Sha1Option)->setFocus(Qt::TabFocusReason);
-        Press(Qt::Key(key));
-        QCOMPARE(Focused(), int(Sha1Option));
+    void arrowsMoveNoFocusAndSelectNoOption() {
+        QFETCH(int, focus);
+        if (focus >= 0)
+            ControlWidget(focus)->setFocus(Qt::TabFocusReason);
+        TakeEvents();
+        for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier})
+            for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+                Press(key, modifiers);
+                QCOMPARE(Focused(), focus);
+            }
         QCOMPARE(GetOptionState(Md5Option), 1);
         QCOMPARE(GetOptionState(Sha1Option), 0);
         QCOMPARE(GetOptionState(Crc32Option), 0);
-        QVERIFY(TakeEvents().empty());
+        QCOMPARE(TakeEventWords(), QStringList());
     }
 
     void spaceClicksTheFocusedButtonOrOption() {
