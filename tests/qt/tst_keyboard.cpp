@@ -4,6 +4,7 @@
 #include "QtTestSupport.h"
 
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QWindow>
 
@@ -63,6 +64,50 @@ class KeyboardTest : public QObject {
             QCOMPARE(Focused(), previous);
         }
         QCOMPARE(Shown(InputArea), QStringFromCp936(InputHint)); // nothing typed on the way
+    }
+
+    // Leaves the field by one key and comes back by the other: Tab then Shift+Tab, or the
+    // reverse.
+    void tabIntoAFieldKeepsCaretAndSelection_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("leaveForward");
+        QTest::addColumn<int>("selectFrom"); // the anchor; the caret ends at selectTo
+        QTest::addColumn<int>("selectTo");
+        QTest::addColumn<bool>("replacedMeanwhile");
+        QTest::newRow("ReferenceField, caret") << int(ReferenceField) << true << 3 << 3 << false;
+        QTest::newRow("ReferenceField, selection")
+            << int(ReferenceField) << false << 2 << 6 << false;
+        QTest::newRow("HashField, selection made leftwards")
+            << int(HashField) << true << 7 << 1 << false;
+        QTest::newRow("HashField, caret") << int(HashField) << false << 4 << 4 << false;
+        QTest::newRow("text replaced meanwhile") << int(HashField) << true << 2 << 6 << true;
+    }
+    void tabIntoAFieldKeepsCaretAndSelection() {
+        QFETCH(int, field);
+        QFETCH(bool, leaveForward);
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectTo);
+        QFETCH(bool, replacedMeanwhile);
+        auto* edit = Control<QLineEdit>(field);
+        SetControlText(field, "0123456789");
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(Focused(), field);
+        edit->setSelection(selectFrom, selectTo - selectFrom);
+        const QString selected = edit->selectedText();
+
+        Press(Qt::Key_Tab, leaveForward ? Qt::NoModifier : Qt::ShiftModifier);
+        QVERIFY(Focused() != field);
+        if (replacedMeanwhile)
+            SetControlText(field, "ABCDEFGHIJ");
+        Press(Qt::Key_Tab, leaveForward ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(Focused(), field);
+
+        if (replacedMeanwhile) {
+            QCOMPARE(edit->selectedText(), QString()); // not the whole text either
+            return;
+        }
+        QCOMPARE(edit->selectedText(), selected);
+        QCOMPARE(edit->cursorPosition(), selectTo);
     }
 
     void tabIsTypedIntoTheInputArea() {
