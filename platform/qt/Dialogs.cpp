@@ -14,12 +14,27 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QSettings>
 #include <QShortcut>
 
 #include <future>
 #include <memory>
+#include <mutex>
 
 namespace {
+
+// Qt's file dialog reads its history and last folder from a settings file that every Qt program
+// shares, and writes them back when it goes. The program reads no settings and keeps nothing
+// between runs: Qt's settings go under a path that can never be a folder.
+void KeepNoDialogHistory() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString nowhere = QStringLiteral("/dev/null");
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+                QSettings::setPath(format, scope, nowhere);
+    });
+}
 
 // Qt's own dialog, the same on every desktop (and drivable by the end-to-end tests).
 void SetCommonDialogOptions(QFileDialog* dialog) {
@@ -87,6 +102,7 @@ void ShowOpenDialogOnUiThread(const QString& title,
 } // namespace
 
 std::string ShowOpenDialog(std::string_view title) {
+    KeepNoDialogHistory();
     auto answer = std::make_shared<OpenDialogAnswer>();
     std::future<std::string> future = answer->Future();
     const QString qtTitle = QStringFromCp936(title);
@@ -106,6 +122,7 @@ std::string ShowOpenDialog(std::string_view title) {
 }
 
 SaveDialogAnswer ShowSaveDialog(std::string_view title, std::span<const FileFilter> filters) {
+    KeepNoDialogHistory();
     return RunOnUiThread([title, filters] {
         QFileDialog dialog(MainWindowWidget(), QStringFromCp936(title));
         SetCommonDialogOptions(&dialog);

@@ -4,12 +4,16 @@
 #include "QtTestSupport.h"
 
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,11 +29,15 @@ using namespace qttest;
 
 namespace {
 
-// Runs with the next modal dialog of the UI thread once it is shown.
+// Runs with the next modal dialog of the UI thread once it is shown. What `act` leaves open (after
+// a failed check) is closed, so that the test ends.
 void WhenModalShown(std::function<void(QWidget*)> act) {
     QTimer::singleShot(0, [act] {
         QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        act(QApplication::activeModalWidget());
+        const QPointer<QWidget> modal = QApplication::activeModalWidget();
+        act(modal);
+        if (modal && modal->isVisible())
+            modal->close();
     });
 }
 
@@ -49,6 +57,39 @@ std::vector<std::string_view> SaveFilterPieces() {
         pieces.push_back(rest.substr(0, bar));
     pieces.push_back(rest);
     return pieces;
+}
+
+std::vector<FileFilter> SaveFilters() {
+    const std::vector<std::string_view> pieces = SaveFilterPieces();
+    std::vector<FileFilter> filters;
+    for (std::size_t i = 0; i + 1 < pieces.size(); i += 2)
+        filters.push_back({pieces[i], pieces[i + 1]});
+    return filters;
+}
+
+bool FileDialogLeft() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](QWidget* widget) {
+        return qobject_cast<QFileDialog*>(widget) != nullptr;
+    });
+}
+
+// Every entry under a folder, hidden ones too, with a digest of each file's content.
+QStringList EntriesUnder(const QString& root) {
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString entry = path.mid(root.size());
+        QFile file(path);
+        if (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly))
+            entry += QLatin1Char(' ') +
+                     QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
+        entries << entry;
+    }
+    entries.sort();
+    return entries;
 }
 
 // A worker showing an open dialog; on the way out of a failed test it is answered and joined.
@@ -124,14 +165,7 @@ class DialogsTest : public QObject {
         }
         QTRY_VERIFY(worker.done.load());
         QCOMPARE(worker.answer, expectPath ? NativePath(path) : std::string());
-        // The closed dialog does not linger.
-        const auto fileDialogLeft = [] {
-            const QWidgetList windows = QApplication::topLevelWidgets();
-            return std::any_of(windows.begin(), windows.end(), [](QWidget* widget) {
-                return qobject_cast<QFileDialog*>(widget) != nullptr;
-            });
-        };
-        QTRY_VERIFY(!fileDialogLeft());
+        QTRY_VERIFY(!FileDialogLeft()); // the closed dialog does not linger
     }
 
     void openDialogInsistsOnAnExistingFolder() {
@@ -194,6 +228,42 @@ class DialogsTest : public QObject {
         QCOMPARE(seenSuffix, QString());
         QCOMPARE(answer.path, NativePath(path)); // no suffix added
         QCOMPARE(answer.filterIndex, filter);
+    }
+
+    // Qt's dialogs share a history file among all Qt programs; this program keeps nothing
+    // between runs and reads no settings.
+    void fileDialogsNeitherTakeUpNorLeaveQtHistory() {
+        QTemporaryDir elsewhere; // where another Qt program's dialog was last
+        QVERIFY(elsewhere.isValid());
+        const std::string url = QUrl::fromLocalFile(elsewhere.path()).toString().toStdString();
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY(config.startsWith(PrivateHome()));
+        QVERIFY(QDir().mkpath(config));
+        std::ofstream(NativePath(config + QStringLiteral("/QtProject.conf")))
+            << "[FileDialog]\nhistory=" << url << "\nlastVisited=" << url << "\nsidebarWidth=90\n";
+        const QStringList before = EntriesUnder(PrivateHome());
+
+        QStringList openHistory;
+        {
+            OpenDialogWorker worker("open");
+            QFileDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = ShownDialog<QFileDialog>()) != nullptr);
+            openHistory = dialog->history();
+            dialog->reject();
+        }
+        QTRY_VERIFY(!FileDialogLeft());
+        QStringList saveHistory;
+        WhenModalShown([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            saveHistory = dialog->history();
+            dialog->reject();
+        });
+        ShowSaveDialog(SaveDialogTitle, SaveFilters());
+
+        QVERIFY2(!openHistory.contains(elsewhere.path()), qPrintable(openHistory.join(' ')));
+        QVERIFY2(!saveHistory.contains(elsewhere.path()), qPrintable(saveHistory.join(' ')));
+        QCOMPARE(EntriesUnder(PrivateHome()), before);
     }
 
     void saveDialogCancelledGivesNothing() {
