@@ -139,7 +139,8 @@ void UseFilters(QFileDialog* dialog, std::span<const FileFilter> filters) {
     QObject::connect(box, &QComboBox::activated, dialog, [dialog, nameBox, nameFilters](int index) {
         const QString typed = nameBox->text();
         dialog->selectNameFilter(nameFilters.value(index));
-        nameBox->setText(typed);
+        if (nameBox->text() != typed)
+            nameBox->setText(typed);
     });
 }
 
