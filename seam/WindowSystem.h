@@ -47,7 +47,7 @@ struct SaveDialogAnswer {
     int filterIndex = -1; // 0-based index of the filter selected at closing; -1 without a name
 };
 // Modal save dialog on the UI thread: first filter selected, no default suffix, no overwrite
-// question.
+// question; a typed name in an existing folder, kept as typed whatever filter is chosen.
 SaveDialogAnswer ShowSaveDialog(std::string_view title, std::span<const FileFilter> filters);
 
 // Modal, one OK button, no icon.

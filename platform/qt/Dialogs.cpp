@@ -7,19 +7,37 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
 #include <QShortcut>
 
+#include <algorithm>
 #include <future>
 #include <memory>
+#include <mutex>
 
 namespace {
+
+// Qt's file dialog reads its history and last folder from a settings file that every Qt program
+// shares, and writes them back when it goes. The program reads no settings and keeps nothing
+// between runs: Qt's settings go under a path that can never be a folder.
+void KeepNoDialogHistory() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString nowhere = QStringLiteral("/dev/null");
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+                QSettings::setPath(format, scope, nowhere);
+    });
+}
 
 // Qt's own dialog, the same on every desktop (and drivable by the end-to-end tests).
 void SetCommonDialogOptions(QFileDialog* dialog) {
@@ -29,11 +47,12 @@ void SetCommonDialogOptions(QFileDialog* dialog) {
 }
 
 // One file that need not exist, in a folder that must.
-class OpenFileDialog : public QFileDialog {
+class FileDialog : public QFileDialog {
   public:
-    OpenFileDialog(QWidget* parent, const QString& title) : QFileDialog(parent, title) {
+    FileDialog(QWidget* parent, const QString& title, AcceptMode mode)
+        : QFileDialog(parent, title) {
         SetCommonDialogOptions(this);
-        setAcceptMode(QFileDialog::AcceptOpen);
+        setAcceptMode(mode);
     }
 
     void accept() override {
@@ -73,7 +92,7 @@ class OpenDialogAnswer {
 
 void ShowOpenDialogOnUiThread(const QString& title,
                               const std::shared_ptr<OpenDialogAnswer>& answer) {
-    auto* dialog = new OpenFileDialog(MainWindowWidget(), title);
+    auto* dialog = new FileDialog(MainWindowWidget(), title, QFileDialog::AcceptOpen);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer](int result) {
@@ -84,14 +103,61 @@ void ShowOpenDialogOnUiThread(const QString& title,
     dialog->open();
 }
 
+// Windows lists every name under "*.*", also one without a dot; Qt's "*.*" wants a dot.
+QString QtPatterns(std::string_view pattern) {
+    QStringList patterns = QStringFromCp936(pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& one : patterns)
+        if (one == QLatin1String("*.*"))
+            one = QStringLiteral("*");
+    return patterns.join(QLatin1Char(' '));
+}
+
+// The filter box of Qt's own dialog (its name there since Qt 4): Qt names the chosen filter only
+// by its shown text, and a choice in the box rewrites the typed name.
+QComboBox* FilterBox(QFileDialog* dialog) {
+    return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+}
+
+// Each filter shows its description as given; Qt takes the patterns from parentheses of their
+// own, which it keeps out of sight. The first filter is chosen.
+void UseFilters(QFileDialog* dialog, std::span<const FileFilter> filters) {
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    QStringList nameFilters;
+    for (const FileFilter& filter : filters)
+        nameFilters << QStringLiteral("%1 (%2)").arg(QStringFromCp936(filter.description),
+                                                     QtPatterns(filter.pattern));
+    if (nameFilters.isEmpty())
+        return;
+    dialog->setNameFilters(nameFilters);
+    dialog->selectNameFilter(nameFilters.first());
+    // Qt gives a typed name the extension of a newly chosen filter; the name stays as typed.
+    QComboBox* box = FilterBox(dialog);
+    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (box == nullptr || nameBox == nullptr)
+        return;
+    QObject::disconnect(box, &QComboBox::activated, dialog, nullptr);
+    QObject::connect(box, &QComboBox::activated, dialog, [dialog, nameBox, nameFilters](int index) {
+        const QString typed = nameBox->text();
+        dialog->selectNameFilter(nameFilters.value(index));
+        if (nameBox->text() != typed)
+            nameBox->setText(typed);
+    });
+}
+
+int ChosenFilter(QFileDialog* dialog) {
+    QComboBox* box = FilterBox(dialog);
+    return box != nullptr ? std::max(0, box->currentIndex()) : 0;
+}
+
 } // namespace
 
 std::string ShowOpenDialog(std::string_view title) {
+    KeepNoDialogHistory();
     auto answer = std::make_shared<OpenDialogAnswer>();
     std::future<std::string> future = answer->Future();
     const QString qtTitle = QStringFromCp936(title);
     if (OnUiThread()) {
-        OpenFileDialog dialog(MainWindowWidget(), qtTitle);
+        FileDialog dialog(MainWindowWidget(), qtTitle, QFileDialog::AcceptOpen);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         return NativePath(dialog.selectedFiles().first());
@@ -106,30 +172,16 @@ std::string ShowOpenDialog(std::string_view title) {
 }
 
 SaveDialogAnswer ShowSaveDialog(std::string_view title, std::span<const FileFilter> filters) {
+    KeepNoDialogHistory();
     return RunOnUiThread([title, filters] {
-        QFileDialog dialog(MainWindowWidget(), QStringFromCp936(title));
-        SetCommonDialogOptions(&dialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        FileDialog dialog(MainWindowWidget(), QStringFromCp936(title), QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        QStringList nameFilters;
-        for (const FileFilter& filter : filters) {
-            QString entry = QStringFromCp936(filter.description);
-            // Qt reads the patterns from the parentheses; add them when the text has none.
-            if (!entry.contains(QLatin1Char('(')))
-                entry += QStringLiteral(" (%1)").arg(QStringFromCp936(filter.pattern));
-            nameFilters << entry;
-        }
-        if (!nameFilters.isEmpty()) {
-            dialog.setNameFilters(nameFilters);
-            dialog.selectNameFilter(nameFilters.first());
-        }
+        UseFilters(&dialog, filters);
         SaveDialogAnswer answer;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return answer;
         answer.path = NativePath(dialog.selectedFiles().first());
-        answer.filterIndex = static_cast<int>(nameFilters.indexOf(dialog.selectedNameFilter()));
-        if (answer.filterIndex < 0 && !nameFilters.isEmpty())
-            answer.filterIndex = 0;
+        answer.filterIndex = ChosenFilter(&dialog);
         return answer;
     });
 }

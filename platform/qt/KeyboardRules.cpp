@@ -63,8 +63,8 @@ bool ApplyKeyboardRules(QKeyEvent* event) {
     const ControlKind kind =
         focused >= 0 ? ControlTable[static_cast<std::size_t>(focused)].kind : ControlKind::Label;
     const bool onButton = kind == ControlKind::PushButton || kind == ControlKind::OptionButton;
-    // Option buttons neither move the focus nor change the selection with the arrows.
-    if (kind == ControlKind::OptionButton &&
+    // The window is no dialog box: the arrows move the focus off no button and select no option.
+    if (onButton &&
         (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right))
         return true;
     // Enter presses no button: the default button only looks like one.

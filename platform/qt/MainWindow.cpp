@@ -5,6 +5,7 @@
 #include "platform/qt/ControlWatch.h"
 #include "platform/qt/EventQueue.h"
 #include "platform/qt/OptionLook.h"
+#include "platform/qt/SingleLineEdit.h"
 #include "platform/qt/TextEdge.h"
 #include "platform/qt/WindowWidgets.h"
 #include "seam/WindowSystem.h"
@@ -129,7 +130,7 @@ QWidget* MakeControl(const ControlSpec& spec, QWidget* window, QButtonGroup* opt
         return option;
     }
     case ControlKind::SingleLineEdit: {
-        auto* edit = new QLineEdit(window);
+        QLineEdit* edit = NewSingleLineEdit(window);
         edit->setMaxLength(INT_MAX); // the program's texts are never cut
         edit->setReadOnly((spec.extraStyle & ReadOnly) != 0);
         edit->setFocusPolicy(Qt::StrongFocus);

@@ -76,3 +76,8 @@ e2e_click CompareButton
 e2e_expect_eq "no reference" "注意！|请输入参照哈希值！" "$(e2e_read_message_box "注意！")"
 
 e2e_close_and_expect_exit 0
+
+# The save dialogs left nothing behind in the home folder (openbox's own log aside): no history
+# kept between runs.
+e2e_expect_eq "files in the home folder" "" \
+    "$(find "$HOME" -type f ! -path "$HOME/.cache/openbox/*")"

@@ -17,10 +17,38 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace qttest {
 
 namespace {
+
+// Made before main, so that Qt finds its folders in the private home from the start.
+class PrivateHomeFolder {
+  public:
+    PrivateHomeFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velorin-qt-home-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        folder_ = pattern;
+        setenv("HOME", folder_.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder_ + "/.config").c_str(), 1);
+    }
+    ~PrivateHomeFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& folder() const { return folder_; }
+
+  private:
+    std::string folder_;
+};
+
+const PrivateHomeFolder Home;
 
 // Posts a mark behind everything queued so far and hands each event before it to `take`.
 void ForEachQueuedEvent(const std::function<void(const WindowEvent&)>& take) {
@@ -38,6 +66,10 @@ void ForEachQueuedEvent(const std::function<void(const WindowEvent&)>& take) {
 }
 
 } // namespace
+
+QString PrivateHome() {
+    return QString::fromStdString(Home.folder());
+}
 
 bool StartWindow() {
     if (!BuildMainWindow())

@@ -30,6 +30,10 @@ class QMimeData;
 
 namespace qttest {
 
+// The home folder of the test program: fresh, empty at its start, removed at its end. HOME and
+// XDG_CONFIG_HOME point into it, so that nothing a test does reaches the user's own.
+QString PrivateHome();
+
 // Start-up steps up to the loop, as the program runs them, with the window made active.
 bool StartWindow();
 

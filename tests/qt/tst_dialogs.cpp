@@ -4,12 +4,18 @@
 #include "QtTestSupport.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,17 +25,22 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using namespace qttest;
 
 namespace {
 
-// Runs with the next modal dialog of the UI thread once it is shown.
+// Runs with the next modal dialog of the UI thread once it is shown. What `act` leaves open (after
+// a failed check) is closed, so that the test ends.
 void WhenModalShown(std::function<void(QWidget*)> act) {
     QTimer::singleShot(0, [act] {
         QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        act(QApplication::activeModalWidget());
+        const QPointer<QWidget> modal = QApplication::activeModalWidget();
+        act(modal);
+        if (modal && modal->isVisible())
+            modal->close();
     });
 }
 
@@ -49,6 +60,91 @@ std::vector<std::string_view> SaveFilterPieces() {
         pieces.push_back(rest.substr(0, bar));
     pieces.push_back(rest);
     return pieces;
+}
+
+std::vector<FileFilter> SaveFilters() {
+    const std::vector<std::string_view> pieces = SaveFilterPieces();
+    std::vector<FileFilter> filters;
+    for (std::size_t i = 0; i + 1 < pieces.size(); i += 2)
+        filters.push_back({pieces[i], pieces[i + 1]});
+    return filters;
+}
+
+QComboBox* FilterBox(QFileDialog* dialog) {
+    return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+}
+
+QStringList ShownFilters(QFileDialog* dialog) {
+    QStringList shown;
+    if (QComboBox* box = FilterBox(dialog))
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+    return shown;
+}
+
+// Chooses a filter as a user does, with the arrow keys on the filter box.
+void ChooseFilter(QFileDialog* dialog, int index) {
+    QComboBox* box = FilterBox(dialog);
+    QVERIFY(box);
+    for (int step = 0; step < box->count() && box->currentIndex() != index; ++step)
+        QTest::keyClick(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(box->currentIndex(), index);
+}
+
+// The names that the dialog lists in its folder; names it shows greyed out do not count.
+QStringList ListedNames(QFileDialog* dialog) {
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (view == nullptr)
+        return {};
+    const QAbstractItemModel* model = view->model();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex item = model->index(row, 0, view->rootIndex());
+        if (model->flags(item) & Qt::ItemIsEnabled)
+            names << item.data().toString();
+    }
+    names.sort();
+    return names;
+}
+
+bool FileDialogLeft() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](QWidget* widget) {
+        return qobject_cast<QFileDialog*>(widget) != nullptr;
+    });
+}
+
+// A name in a folder that does not exist is refused with the program's warning, and the dialog
+// stays open.
+void ExpectMissingFolderRefused(QFileDialog* dialog, const QString& path) {
+    TypeFileName(dialog, path);
+    auto warning = std::make_shared<QString>();
+    WhenModalShown([warning](QWidget* box) {
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            *warning = message->text();
+        box->close();
+    });
+    static_cast<QDialog*>(dialog)->accept();
+    QCOMPARE(*warning, QStringFromCp936(MissingFolderWarning));
+    QVERIFY(dialog->isVisible());
+}
+
+// Every entry under a folder, hidden ones too, with a digest of each file's content.
+QStringList EntriesUnder(const QString& root) {
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString entry = path.mid(root.size());
+        QFile file(path);
+        if (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly))
+            entry += QLatin1Char(' ') +
+                     QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
+        entries << entry;
+    }
+    entries.sort();
+    return entries;
 }
 
 // A worker showing an open dialog; on the way out of a failed test it is answered and joined.
@@ -124,29 +220,14 @@ class DialogsTest : public QObject {
         }
         QTRY_VERIFY(worker.done.load());
         QCOMPARE(worker.answer, expectPath ? NativePath(path) : std::string());
-        // The closed dialog does not linger.
-        const auto fileDialogLeft = [] {
-            const QWidgetList windows = QApplication::topLevelWidgets();
-            return std::any_of(windows.begin(), windows.end(), [](QWidget* widget) {
-                return qobject_cast<QFileDialog*>(widget) != nullptr;
-            });
-        };
-        QTRY_VERIFY(!fileDialogLeft());
+        QTRY_VERIFY(!FileDialogLeft()); // the closed dialog does not linger
     }
 
     void openDialogInsistsOnAnExistingFolder() {
         OpenDialogWorker worker("open");
         QFileDialog* dialog = nullptr;
         QTRY_VERIFY((dialog = ShownDialog<QFileDialog>()) != nullptr);
-        TypeFileName(dialog, folder.filePath(QStringLiteral("no such folder/x.txt")));
-        bool warned = false;
-        WhenModalShown([&](QWidget* box) {
-            warned = qobject_cast<QMessageBox*>(box) != nullptr;
-            box->close();
-        });
-        static_cast<QDialog*>(dialog)->accept(); // refused with a warning; the dialog stays
-        QVERIFY(warned);
-        QVERIFY(dialog->isVisible());
+        ExpectMissingFolderRefused(dialog, folder.filePath(QStringLiteral("no such folder/x.txt")));
         QVERIFY(!worker.done);
         dialog->reject();
         QTRY_VERIFY(worker.done.load());
@@ -166,11 +247,6 @@ class DialogsTest : public QObject {
         const QString path = folder.filePath(QString::fromUtf8("报告"));
         if (existing)
             std::ofstream(NativePath(path)) << "old";
-        // The second description without its patterns: the dialog adds them.
-        const std::vector<std::string_view> pieces = SaveFilterPieces();
-        QCOMPARE(pieces.size(), std::size_t(4));
-        const std::string_view allFiles = pieces[2].substr(0, pieces[2].find(" ("));
-        const FileFilter filters[] = {{pieces[0], pieces[1]}, {allFiles, pieces[3]}};
         QStringList seenFilters;
         QString seenTitle;
         QString seenSuffix = QStringLiteral("unset");
@@ -178,22 +254,103 @@ class DialogsTest : public QObject {
             auto* dialog = qobject_cast<QFileDialog*>(widget);
             QVERIFY(dialog);
             seenTitle = dialog->windowTitle();
-            seenFilters = dialog->nameFilters();
-            QCOMPARE(dialog->selectedNameFilter(), seenFilters.value(0));
+            seenFilters = ShownFilters(dialog);
+            QCOMPARE(FilterBox(dialog)->currentIndex(), 0);
             QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
             seenSuffix = dialog->defaultSuffix();
-            dialog->selectNameFilter(seenFilters.value(filter));
+            ChooseFilter(dialog, filter);
             TypeFileName(dialog, path);
             static_cast<QDialog*>(dialog)->accept();
         });
-        const SaveDialogAnswer answer = ShowSaveDialog(SaveDialogTitle, filters);
+        const SaveDialogAnswer answer = ShowSaveDialog(SaveDialogTitle, SaveFilters());
+        const std::vector<std::string_view> pieces = SaveFilterPieces();
         QCOMPARE(seenTitle, QStringFromCp936(SaveDialogTitle));
+        // Each description as given, patterns and all.
         QCOMPARE(seenFilters,
                  QStringList({QStringFromCp936(pieces[0]), QStringFromCp936(pieces[2])}));
         QCOMPARE(seenSuffix, QString());
         QCOMPARE(answer.path, NativePath(path)); // no suffix added
         QCOMPARE(answer.filterIndex, filter);
+    }
+
+    void saveDialogFiltersListEveryFileAndKeepTheTypedName() {
+        QTemporaryDir shelf;
+        QVERIFY(shelf.isValid());
+        for (const char* name : {"old.txt", "README", "data.bin"})
+            std::ofstream(NativePath(shelf.filePath(QString::fromLatin1(name)))) << "x";
+        const QStringList textFiles = {QStringLiteral("old.txt")};
+        const QStringList allFiles = {QStringLiteral("README"), QStringLiteral("data.bin"),
+                                      QStringLiteral("old.txt")};
+        WhenModalShown([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            dialog->setDirectory(shelf.path());
+            QTRY_COMPARE(ListedNames(dialog), textFiles);
+            TypeFileName(dialog, QStringLiteral("report.txt"));
+            ChooseFilter(dialog, 1);
+            QCOMPARE(FileNameBox(dialog)->text(), QStringLiteral("report.txt"));
+            QTRY_COMPARE(ListedNames(dialog), allFiles); // also the name without a dot
+            TypeFileName(dialog, QStringLiteral("report.log"));
+            ChooseFilter(dialog, 0);
+            QCOMPARE(FileNameBox(dialog)->text(), QStringLiteral("report.log"));
+            QTRY_COMPARE(ListedNames(dialog), textFiles);
+            ChooseFilter(dialog, 1);
+            QCOMPARE(FileNameBox(dialog)->text(), QStringLiteral("report.log"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const SaveDialogAnswer answer = ShowSaveDialog(SaveDialogTitle, SaveFilters());
+        QCOMPARE(answer.path, NativePath(shelf.filePath(QStringLiteral("report.log"))));
+        QCOMPARE(answer.filterIndex, 1);
+    }
+
+    void saveDialogInsistsOnAnExistingFolder() {
+        WhenModalShown([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            ExpectMissingFolderRefused(dialog,
+                                       folder.filePath(QStringLiteral("no such folder/x.txt")));
+            dialog->reject();
+        });
+        const SaveDialogAnswer answer = ShowSaveDialog(SaveDialogTitle, SaveFilters());
+        QCOMPARE(answer.path, std::string());
+        QCOMPARE(answer.filterIndex, -1);
+    }
+
+    // Qt's dialogs share a history file among all Qt programs; this program keeps nothing
+    // between runs and reads no settings.
+    void fileDialogsNeitherTakeUpNorLeaveQtHistory() {
+        QTemporaryDir elsewhere; // where another Qt program's dialog was last
+        QVERIFY(elsewhere.isValid());
+        const std::string url = QUrl::fromLocalFile(elsewhere.path()).toString().toStdString();
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY(config.startsWith(PrivateHome()));
+        QVERIFY(QDir().mkpath(config));
+        std::ofstream(NativePath(config + QStringLiteral("/QtProject.conf")))
+            << "[FileDialog]\nhistory=" << url << "\nlastVisited=" << url << "\nsidebarWidth=90\n";
+        const QStringList before = EntriesUnder(PrivateHome());
+
+        QStringList openHistory;
+        {
+            OpenDialogWorker worker("open");
+            QFileDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = ShownDialog<QFileDialog>()) != nullptr);
+            openHistory = dialog->history();
+            dialog->reject();
+        }
+        QTRY_VERIFY(!FileDialogLeft());
+        QStringList saveHistory;
+        WhenModalShown([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            saveHistory = dialog->history();
+            dialog->reject();
+        });
+        ShowSaveDialog(SaveDialogTitle, SaveFilters());
+
+        QVERIFY2(!openHistory.contains(elsewhere.path()), qPrintable(openHistory.join(' ')));
+        QVERIFY2(!saveHistory.contains(elsewhere.path()), qPrintable(saveHistory.join(' ')));
+        QCOMPARE(EntriesUnder(PrivateHome()), before);
     }
 
     void saveDialogCancelledGivesNothing() {

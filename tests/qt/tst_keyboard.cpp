@@ -4,6 +4,7 @@
 #include "QtTestSupport.h"
 
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QWindow>
 
@@ -65,6 +66,50 @@ class KeyboardTest : public QObject {
         QCOMPARE(Shown(InputArea), QStringFromCp936(InputHint)); // nothing typed on the way
     }
 
+    // Leaves the field by one key and comes back by the other: Tab then Shift+Tab, or the
+    // reverse.
+    void tabIntoAFieldKeepsCaretAndSelection_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("leaveForward");
+        QTest::addColumn<int>("selectFrom"); // the anchor; the caret ends at selectTo
+        QTest::addColumn<int>("selectTo");
+        QTest::addColumn<bool>("replacedMeanwhile");
+        QTest::newRow("ReferenceField, caret") << int(ReferenceField) << true << 3 << 3 << false;
+        QTest::newRow("ReferenceField, selection")
+            << int(ReferenceField) << false << 2 << 6 << false;
+        QTest::newRow("HashField, selection made leftwards")
+            << int(HashField) << true << 7 << 1 << false;
+        QTest::newRow("HashField, caret") << int(HashField) << false << 4 << 4 << false;
+        QTest::newRow("text replaced meanwhile") << int(HashField) << true << 2 << 6 << true;
+    }
+    void tabIntoAFieldKeepsCaretAndSelection() {
+        QFETCH(int, field);
+        QFETCH(bool, leaveForward);
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectTo);
+        QFETCH(bool, replacedMeanwhile);
+        auto* edit = Control<QLineEdit>(field);
+        SetControlText(field, "0123456789");
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(Focused(), field);
+        edit->setSelection(selectFrom, selectTo - selectFrom);
+        const QString selected = edit->selectedText();
+
+        Press(Qt::Key_Tab, leaveForward ? Qt::NoModifier : Qt::ShiftModifier);
+        QVERIFY(Focused() != field);
+        if (replacedMeanwhile)
+            SetControlText(field, "ABCDEFGHIJ");
+        Press(Qt::Key_Tab, leaveForward ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(Focused(), field);
+
+        if (replacedMeanwhile) {
+            QCOMPARE(edit->selectedText(), QString()); // not the whole text either
+            return;
+        }
+        QCOMPARE(edit->selectedText(), selected);
+        QCOMPARE(edit->cursorPosition(), selectTo);
+    }
+
     void tabIsTypedIntoTheInputArea() {
         SetControlText(InputArea, "");
         QTest::mouseClick(ControlWidget(InputArea), Qt::LeftButton);
@@ -97,22 +142,31 @@ class KeyboardTest : public QObject {
         QCOMPARE(GetControlText(InputArea), std::string("\xD6\xD0\xCE\xC4"));
     }
 
-    void arrowsDoNotMoveBetweenOptions_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("right") << int(Qt::Key_Right);
-        QTest::newRow("down") << int(Qt::Key_Down);
-        QTest::newRow("left") << int(Qt::Key_Left);
-        QTest::newRow("up") << int(Qt::Key_Up);
+    void arrowsMoveNoFocusAndSelectNoOption_data() {
+        QTest::addColumn<int>("focus");
+        QTest::newRow("ClearButton") << int(ClearButton); // Qt's Up would land in InputArea
+        QTest::newRow("PickFileButton") << int(PickFileButton);
+        QTest::newRow("SaveButton") << int(SaveButton);
+        QTest::newRow("CompareButton") << int(CompareButton);
+        QTest::newRow("Md5Option") << int(Md5Option);
+        QTest::newRow("Sha1Option") << int(Sha1Option);
+        QTest::newRow("Crc32Option") << int(Crc32Option);
+        QTest::newRow("no focus") << -1;
     }
-    void arrowsDoNotMoveBetweenOptions() {
-        QFETCH(int, key);
-        ControlWidget(Sha1Option)->setFocus(Qt::TabFocusReason);
-        Press(Qt::Key(key));
-        QCOMPARE(Focused(), int(Sha1Option));
+    void arrowsMoveNoFocusAndSelectNoOption() {
+        QFETCH(int, focus);
+        if (focus >= 0)
+            ControlWidget(focus)->setFocus(Qt::TabFocusReason);
+        TakeEvents();
+        for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier})
+            for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+                Press(key, modifiers);
+                QCOMPARE(Focused(), focus);
+            }
         QCOMPARE(GetOptionState(Md5Option), 1);
         QCOMPARE(GetOptionState(Sha1Option), 0);
         QCOMPARE(GetOptionState(Crc32Option), 0);
-        QVERIFY(TakeEvents().empty());
+        QCOMPARE(TakeEventWords(), QStringList());
     }
 
     void spaceClicksTheFocusedButtonOrOption() {
