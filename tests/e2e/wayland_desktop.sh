@@ -26,7 +26,8 @@ wayland_start_desktop() {
 # included), by its title; "xdg_toplevel" is the role of a native Wayland window. weston names the
 # process of a Wayland window only (pass its pid to require it). Empty when there is none.
 wayland_shown_window() {
-    timeout 5 weston-debug scene-graph 2>/dev/null | awk -v pid="${1:+PID $1,}" -v title="'$E2E_TITLE'" '
+    timeout 5 weston-debug scene-graph 2>/dev/null |
+        awk -v pid="${1:+PID $1,}" -v title="'$E2E_TITLE'" '
         index($0, title) && index($0, pid) {
             match($0, /role [^,]*/)
             role = substr($0, RSTART + 5, RLENGTH - 5)
@@ -41,12 +42,14 @@ wayland_shown_window() {
 wayland_start_program() {
     local program
     program=$(realpath -- "$1")
-    (cd "$E2E_TMP" && exec env ${2:+QT_QPA_PLATFORM="$2"} "$program") >>"$E2E_TMP/program.log" 2>&1 &
+    (cd "$E2E_TMP" && exec env ${2:+QT_QPA_PLATFORM="$2"} "$program") \
+        >>"$E2E_TMP/program.log" 2>&1 &
     E2E_PID=$!
 }
 
 wayland_start_desktop
-read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}')
+read -r screen_width screen_height < <(xdpyinfo |
+    awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}')
 
 # No platform named: an X11 window on XWayland.
 wayland_start_program "$1"
@@ -66,8 +69,10 @@ e2e_log "weston shows it at ($x1,$y1)-($x2,$y2) on ${screen_width}x${screen_heig
 # draws a title bar and a shadow around the 320 x 191 client area that the program cannot know).
 off_x=$(((x1 + x2) - screen_width)) off_y=$(((y1 + y2) - screen_height))
 slack_x=$(((x2 - x1) - 320)) slack_y=$(((y2 - y1) - 191))
-e2e_expect_eq "centred across" "yes" "$([ "${off_x#-}" -le "$slack_x" ] && echo yes || echo "no, off by $((off_x / 2))")"
-e2e_expect_eq "centred down" "yes" "$([ "${off_y#-}" -le "$slack_y" ] && echo yes || echo "no, off by $((off_y / 2))")"
+e2e_expect_eq "centred across" "yes" \
+    "$([ "${off_x#-}" -le "$slack_x" ] && echo yes || echo "no, off by $((off_x / 2))")"
+e2e_expect_eq "centred down" "yes" \
+    "$([ "${off_y#-}" -le "$slack_y" ] && echo yes || echo "no, off by $((off_y / 2))")"
 if xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE; then
     e2e_expect_eq "stays on top" "yes" \
         "$(xprop -id "$E2E_WINDOW" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && echo yes || echo no)"
