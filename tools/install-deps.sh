@@ -4,6 +4,9 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libssl-dev zlib1g-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb openbox xdotool xclip x11-utils fonts-wqy-microhei imagemagick
           qt6-translations-l10n dpkg-dev desktop-file-utils clang libclang-rt-14-dev python3)
+# A Wayland desktop offering XWayland, headless, for the end-to-end tests: weston, its X server and
+# Qt's Wayland platform, which the program must not pick where an X server is offered.
+packages+=(weston xwayland qt6-wayland)
 # The Windows program: mingw-w64 with POSIX threads, OpenSSL built from Debian's source package
 # (apt-get source wants dpkg-dev and xz-utils), Wine with a zh_CN locale to run the tests, NSIS and zip
 # for the packages. About 1.6 GB on a fresh machine.

@@ -1,6 +1,7 @@
 #include "seam/WindowSystem.h"
 
 #include "ground/Texts.h"
+#include "platform/qt/DialogPaths.h"
 #include "platform/qt/TextEdge.h"
 #include "platform/qt/UiThread.h"
 #include "platform/qt/WindowWidgets.h"
@@ -59,7 +60,7 @@ class FileDialog : public QFileDialog {
         const QStringList files = selectedFiles();
         if (!files.isEmpty()) {
             const QFileInfo chosen(files.first());
-            if (!chosen.isDir() && !chosen.dir().exists()) {
+            if (!chosen.isDir() && !NativeFolderExists(NativePathOfChoice(chosen.absolutePath()))) {
                 QMessageBox::warning(this, windowTitle(), QStringFromCp936(MissingFolderWarning));
                 return;
             }
@@ -97,8 +98,9 @@ void ShowOpenDialogOnUiThread(const QString& title,
     dialog->setWindowModality(Qt::WindowModal);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer](int result) {
         const QStringList files = dialog->selectedFiles();
-        answer->Give(result == QDialog::Accepted && !files.isEmpty() ? NativePath(files.first())
-                                                                     : std::string());
+        answer->Give(result == QDialog::Accepted && !files.isEmpty()
+                         ? NativePathOfChoice(files.first())
+                         : std::string());
     });
     dialog->open();
 }
@@ -160,7 +162,7 @@ std::string ShowOpenDialog(std::string_view title) {
         FileDialog dialog(MainWindowWidget(), qtTitle, QFileDialog::AcceptOpen);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
-        return NativePath(dialog.selectedFiles().first());
+        return NativePathOfChoice(dialog.selectedFiles().first());
     }
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr)

@@ -3,9 +3,10 @@
 #include "platform/qt/EventQueue.h"
 #include "seam/WindowSystem.h"
 
+#include <QByteArray>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
+#include <QSysInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -38,6 +39,22 @@ void AcceptAsCopy(QDropEvent* event) {
     }
 }
 
+// The file system's bytes of a dropped file. The address carries them percent-encoded whatever
+// their encoding; QUrl::toLocalFile would read them as UTF-8 and turn any other name (GBK names
+// from archives made on Windows) into replacement characters. A file on another machine, or a
+// name with a NUL byte (the system would read a shorter path: another file), is no path here;
+// its empty path is refused like anything that is not one file.
+std::string NativePathOf(const QUrl& url) {
+    const QString host = url.host();
+    const bool here = host.isEmpty() || host.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
+                      host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!here || path.contains('\0'))
+        return {};
+    return path.toStdString();
+}
+
 // Keeps the list of paths of one drop until it is released; gives its handle.
 DropHandle RegisterDrop(std::vector<std::string> paths) {
     std::lock_guard lock(DropsLock);
@@ -56,7 +73,7 @@ bool TakeFileDrag(QDropEvent* event) {
         return true;
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
-        paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        paths.push_back(NativePathOf(url));
     WindowEvent dropped;
     dropped.kind = EventKind::FilesDropped;
     dropped.dropHandle = RegisterDrop(std::move(paths));

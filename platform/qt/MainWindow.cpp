@@ -99,6 +99,16 @@ void EnsurePrivateRuntimeFolder() {
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
+// A native Wayland window can neither be placed nor kept on top; where an X server is offered
+// (XWayland on a Wayland desktop too) the window goes there, with Wayland the way out when it
+// cannot be reached. A platform the user names still wins. An argument, not the environment,
+// so that programs we start (the browser) choose for themselves.
+bool PreferX11() {
+    const char* display = std::getenv("DISPLAY");
+    const char* named = std::getenv("QT_QPA_PLATFORM");
+    return display != nullptr && *display != '\0' && (named == nullptr || *named == '\0');
+}
+
 QWidget* MakeControl(const ControlSpec& spec, QWidget* window, QButtonGroup* options) {
     const QString text = QStringFromCp936(spec.text);
     switch (spec.kind) {
@@ -158,9 +168,17 @@ QRect MainWindowClientRect(const QRect& screen, const QMargins& frame) {
 void PreparePlatform(int argc, char** argv) {
     EnsurePrivateRuntimeFolder();
     if (QApplication::instance() == nullptr) {
-        // The program reads no command line: Qt sees the program name only.
+        // The program reads no command line: Qt sees the program name, and the platform when
+        // we choose it.
+        static char platformOption[] = "-platform";
+        static char platformNames[] = "xcb;wayland";
         static int qtArgc = 1;
-        static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("velorin-hash"), nullptr};
+        static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("velorin-hash"), nullptr,
+                                 nullptr, nullptr};
+        if (PreferX11()) {
+            qtArgv[qtArgc++] = platformOption;
+            qtArgv[qtArgc++] = platformNames;
+        }
         new QApplication(qtArgc, qtArgv);
     }
     QApplication::setQuitOnLastWindowClosed(false);

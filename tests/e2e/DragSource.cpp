@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
@@ -50,8 +49,10 @@ class DragSource : public QWidget {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QList<QUrl> urls;
+    // Addresses from the names' own bytes, as file managers make them: a name that is not UTF-8
+    // stays what it is.
     for (int i = 1; i < argc; ++i)
-        urls << QUrl::fromLocalFile(QFile::decodeName(argv[i]));
+        urls << QUrl::fromEncoded("file://" + QByteArray(argv[i]).toPercentEncoding("/"));
     DragSource source(urls);
     source.show();
     return app.exec();

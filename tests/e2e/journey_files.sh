@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Files reach the digest for real: dragged from another program and dropped onto the window, and
-# typed into the open dialog. HashField is read back and checked against md5sum and sha1sum.
+# Files reach the digest for real: dragged from another program and dropped onto the window (a GBK
+# name too), and typed into the open dialog. HashField is read back and checked against md5sum and
+# sha1sum.
 source "$(dirname "$0")/lib.sh"
 
 digest_of_file() { "$1sum" "$2" | cut -d' ' -f1 | tr a-f A-F; }
@@ -21,6 +22,15 @@ e2e_expect_eq "path line" "$dropped" "$(sed -n 1p <<<"$description")"
 e2e_expect_eq "size line" "文件大小：300000字节" "$(sed -n 2p <<<"$description")"
 [[ $(sed -n 3p <<<"$description") == 创建日期：* ]] || e2e_fail "no creation date line"
 e2e_screenshot dropped
+
+# A GBK name, as archives made on Chinese Windows leave them, is digested like any other; each of
+# its bytes that is no character shows as "?".
+gbk="$E2E_TMP/files/$(printf '\xd6\xd0\xce\xc4').bin"
+head -c 4567 /dev/urandom >"$gbk"
+e2e_click Md5Option # InputArea's focus goes first, or leaving it would digest the description
+e2e_drop_files "$gbk" >/dev/null
+e2e_expect_control "digest of the GBK-named file" HashField "$(digest_of_file md5 "$gbk")"
+e2e_expect_eq "GBK name shown" "$E2E_TMP/files/????.bin" "$(e2e_read InputArea | head -n1)"
 
 # Two files at once are refused.
 E2E_DROP_TARGET=HashField e2e_drop_files "$dropped" "$picked" >/dev/null

@@ -10,15 +10,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qttest;
@@ -40,6 +43,26 @@ QString WriteFile(const QString& path, const QByteArray& bytes) {
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
     return path;
+}
+
+// A fresh folder, removed with whatever names it holds: Qt lists no name that is not UTF-8, so
+// QTemporaryDir alone would leave those behind.
+struct NativeTemporaryDir {
+    QTemporaryDir dir;
+    ~NativeTemporaryDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString(), ignored);
+    }
+    QString path() const { return dir.path(); }
+};
+
+QByteArray Gbk(const char* utf8) {
+    return Cp936Bytes(QString::fromUtf8(utf8));
+}
+
+// A file whose name is bytes, whatever their encoding.
+void WriteNativeFile(const QByteArray& path, const char* content) {
+    std::ofstream(path.constData(), std::ios::binary) << content;
 }
 
 int ThreadCount() {
@@ -140,6 +163,64 @@ class FileJourneys : public QObject {
         QTest::keyClick(name, Qt::Key_Return);
         QTRY_COMPARE(Shown(HashField), ExpectedDigest(Md5Option, "abc"));
         QCOMPARE(Lines(Shown(InputArea)).value(0), path);
+    }
+
+    // GBK names (as archives made on Chinese Windows leave them) are no UTF-8: such a file is
+    // digested like any other, and its name shows with "?" for each byte that is no character.
+    void codePage936NameDropped() {
+        NativeTemporaryDir here;
+        const QByteArray path = QFile::encodeName(here.path()) + '/' + Gbk("中文") + ".bin";
+        WriteNativeFile(path, "abc");
+        QMimeData data; // as an XDND source gives it: the address list's own bytes
+        data.setData(QStringLiteral("text/uri-list"),
+                     "file://" + path.toPercentEncoding("/") + "\r\n");
+        Click(Sha1Option);
+        QVERIFY(DropOnWindow(WindowPointOf(InputArea), data));
+        DispatchPending();
+        QTRY_COMPARE(Shown(HashField), ExpectedDigest(Sha1Option, "abc"));
+        QCOMPARE(Lines(Shown(InputArea))[0], here.path() + QStringLiteral("/????.bin"));
+    }
+
+    // Qt's dialog lists no such name; typed in Chinese, a name that exists only as GBK bytes is
+    // found, folder parts too. A UTF-8 name that exists comes first.
+    void codePage936NameTypedIntoTheOpenDialog_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("created");
+        QTest::addColumn<QString>("shownName");
+        QTest::newRow("file") << QString::fromUtf8("中文.bin") << Gbk("中文") + ".bin"
+                              << QStringLiteral("????.bin");
+        QTest::newRow("folder and file")
+            << QString::fromUtf8("中文/中文.bin") << Gbk("中文") + '/' + Gbk("中文") + ".bin"
+            << QStringLiteral("????"
+                              "/????.bin"); // apart: "??/" is a trigraph
+        QTest::newRow("UTF-8 name first") << QString::fromUtf8("文件.bin") << QByteArray("文件.bin")
+                                          << QString::fromUtf8("文件.bin");
+    }
+    void codePage936NameTypedIntoTheOpenDialog() {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, created);
+        QFETCH(QString, shownName);
+        NativeTemporaryDir here;
+        const QByteArray base = QFile::encodeName(here.path()) + '/';
+        if (created.contains('/'))
+            QVERIFY(mkdir((base + created.left(created.indexOf('/'))).constData(), 0700) == 0);
+        WriteNativeFile(base + created, "abc");
+        WriteNativeFile(base + Gbk("文件") + ".bin", "the GBK twin"); // for "UTF-8 name first"
+        QStringList warnings; // a folder said to be missing, say
+        ModalAnswerer answerer([&warnings](QWidget* modal) {
+            if (qobject_cast<QMessageBox*>(modal) != nullptr) {
+                warnings << qobject_cast<QMessageBox*>(modal)->text();
+                modal->close();
+            }
+        });
+        Click(PickFileButton);
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = ShownDialog<QFileDialog>()) != nullptr);
+        FileNameBox(dialog)->setText(here.path() + '/' + typed);
+        QTest::keyClick(FileNameBox(dialog), Qt::Key_Return);
+        QTRY_COMPARE(Shown(HashField), ExpectedDigest(Md5Option, "abc"));
+        QCOMPARE(Lines(Shown(InputArea))[0], here.path() + '/' + shownName);
+        QCOMPARE(warnings, QStringList());
     }
 
     // While a 2 GiB file is digested, a click on ClearButton is handled at once; the time from

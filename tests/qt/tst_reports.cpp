@@ -12,6 +12,8 @@
 #include <atomic>
 #include <thread>
 
+#include <unistd.h>
+
 using namespace qttest;
 
 namespace {
@@ -190,6 +192,40 @@ class ReportsTest : public QObject {
         QCOMPARE(Shown(InputArea), QStringFromCp936(InputHint));
         QCOMPARE(Shown(HashField), QStringFromCp936(DropHint));
         QCOMPARE(Shown(ReferenceField), QString());
+    }
+
+    // The drop list holds the file system's bytes as the drag source's address gives them,
+    // whatever their encoding.
+    void dropListHoldsTheAddressBytes_data() {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QByteArray>("path");
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        QTest::newRow("GBK name") << QByteArray("file:///tmp/%D6%D0%CE%C4.txt")
+                                  << QByteArray("/tmp/\xD6\xD0\xCE\xC4.txt");
+        QTest::newRow("UTF-8 name")
+            << QByteArray("file:///tmp/%E6%96%87%20a.bin") << QByteArray("/tmp/\xE6\x96\x87 a.bin");
+        QTest::newRow("percent sign")
+            << QByteArray("file:///tmp/100%25.txt") << QByteArray("/tmp/100%.txt");
+        QTest::newRow("localhost")
+            << QByteArray("file://localhost/tmp/%B0%A1") << QByteArray("/tmp/\xB0\xA1");
+        QTest::newRow("this machine by name")
+            << QByteArray("file://") + host + "/tmp/a" << QByteArray("/tmp/a");
+        QTest::newRow("another machine")
+            << QByteArray("file://elsewhere.invalid/tmp/a") << QByteArray();
+        QTest::newRow("NUL byte") << QByteArray("file:///etc/passwd%00.txt") << QByteArray();
+    }
+    void dropListHoldsTheAddressBytes() {
+        QFETCH(QByteArray, address);
+        QFETCH(QByteArray, path);
+        QMimeData data; // as an XDND source gives it: the address list's own bytes
+        data.setData(QStringLiteral("text/uri-list"), address + "\r\n");
+        QVERIFY(DropOnWindow(WindowPointOf(InputArea), data));
+        const std::vector<WindowEvent> events = TakeEvents();
+        QCOMPARE(Describe(events), QStringList({"drop"}));
+        QCOMPARE(DroppedItemCount(events[0].dropHandle), std::size_t(1));
+        QCOMPARE(QByteArray::fromStdString(DroppedItemName(events[0].dropHandle, 0)), path);
+        ReleaseDrop(events[0].dropHandle);
     }
 
     void eachDropHasItsOwnList() {
