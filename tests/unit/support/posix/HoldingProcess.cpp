@@ -1,6 +1,7 @@
 #include "support/posix/HoldingProcess.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,9 @@ HoldingProcess::HoldingProcess(const std::string& file, int flags) {
         (void)!write(ready[1], &opened, 1);
         char ignored;
         (void)!read(finish[0], &ignored, 1);
-        _exit(0);
+        // Straight to the kernel: a sanitizer's exit hook would take the parent's threads, which
+        // this copy does not have, for threads never joined.
+        syscall(SYS_exit_group, 0);
     }
     close(ready[1]);
     close(finish[0]);
