@@ -94,6 +94,9 @@ void PrepareControl(HWND handle, const ControlSpec& spec) {
     case ControlKind::SingleLineEdit:
         SendMessageW(handle, EM_SETLIMITTEXT, 0, 0); // as much as an edit can hold
         break;
+    case ControlKind::OptionButton:
+        FitOptionText(spec, handle);
+        break;
     default:
         break;
     }

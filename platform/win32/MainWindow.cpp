@@ -158,4 +158,5 @@ void DestroyMainWindow() {
     DestroyAccelerators();
     if (window != nullptr)
         DestroyWindow(window);
+    ReleaseOptionFonts();
 }

@@ -22,6 +22,10 @@ void ForgetControls();
 bool IsOptionButton(int control);
 // Selects the option button and clears the others of its group.
 void SelectOptionButton(int control);
+// Narrows the font of an option button (already made) until its text fits its width.
+void FitOptionText(const ControlSpec& spec, HWND option);
+// Frees those fonts; only once the controls that use them are destroyed.
+void ReleaseOptionFonts();
 
 // --- Keyboard focus (UI thread) ---
 // The next (or previous) control of the focus order that can take the focus, wrapping around.
