@@ -2,6 +2,8 @@
 
 #include "seam/WindowSystem.h"
 
+#include <climits>
+
 // Each operation looks its control up on the UI thread at the moment it runs, so a call that
 // arrives after the window is gone finds nothing and changes nothing.
 
@@ -9,10 +11,12 @@ namespace {
 
 std::wstring WindowText(HWND handle) {
     const int length = GetWindowTextLengthW(handle);
-    if (length <= 0)
+    if (length <= 0 || length > INT_MAX / 2 - 1)
         return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(handle, text.data(), length + 1);
+    // A rich edit may count a line break once and give it back as "\r\n": room for twice as many.
+    const int room = 2 * length + 1;
+    std::wstring text(static_cast<std::size_t>(room), L'\0');
+    const int copied = GetWindowTextW(handle, text.data(), room);
     text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
     return text;
 }
