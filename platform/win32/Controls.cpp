@@ -5,6 +5,7 @@
 
 #include <array>
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -40,13 +41,22 @@ DWORD StyleOfExtras(std::uint32_t extras) {
     return style;
 }
 
-// Loaded from the system folder before the first rich edit is made, and kept for the rest of the
-// run: the class it registers must outlive every control of it. nullptr when neither loads.
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    return LoadLibraryW((std::wstring(folder, length) + L'\\' + name).c_str());
+}
+
+// Loaded from the system folder, never from anywhere a stranger could put a library of that name,
+// before the first rich edit is made; kept for the rest of the run, since the class it registers
+// must outlive every control of it. nullptr when neither loads.
 const wchar_t* RichEditClass() {
     static const wchar_t* const name = []() -> const wchar_t* {
-        if (LoadLibraryExW(L"riched20.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32) != nullptr)
+        if (LoadSystemLibrary(L"riched20.dll") != nullptr)
             return L"RichEdit20W";
-        if (LoadLibraryExW(L"riched32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32) != nullptr)
+        if (LoadSystemLibrary(L"riched32.dll") != nullptr)
             return L"RichEdit";
         return nullptr;
     }();
