@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench package check clean
+.PHONY: all deps configure build run test bench package check clean windows test-windows
 
 all: build
 
@@ -18,8 +18,19 @@ build: configure
 run: build
 	@tools/run.sh $(BUILD)/velorin-hash
 
-test: build
+test: build windows
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-windows
+
+# The Windows program and its tests, cross-built with mingw-w64 into $(WINBUILD); tests run under Wine.
+WINBUILD ?= build-windows
+windows: deps
+	@cmake -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake \
+		-DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WINBUILD) -j $(JOBS)
+
+test-windows: windows
+	@cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@tools/bench.sh $(BUILD)
@@ -33,4 +44,4 @@ check: package
 	@JOBS=$(JOBS) tools/check.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(WINBUILD)

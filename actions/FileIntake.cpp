@@ -39,28 +39,24 @@ std::string DroppedFileName(DropHandle drop, std::size_t index) {
 }
 
 void HandleFileDrop(DropHandle drop) {
-    // 1.
     const std::size_t count = DroppedItemCount(drop);
-    // 2, 3. Joined aside and stored whole, so nobody copies half a list.
+    // Joined aside and stored whole, so nobody copies half a list.
     std::string joined;
     for (std::size_t index = 0; index < count; ++index)
         joined += DroppedFileName(drop, index);
     SetCurrentFilePath(joined);
-    // 4.
     ReleaseDrop(drop);
-    // 5. Several joined names may happen to name a real file, which must not be digested in their
+    // Several joined names may happen to name a real file, which must not be digested in their
     // place; the empty path is always refused. This drop's own copy, not what a picker wrote since.
     StartFileDigestWorker(count == 1 ? joined : std::string(), true);
 }
 
 void PickFileWorker() {
-    // 1.
     const std::string path = ShowOpenDialog(OpenDialogTitle);
-    // 2.
+    // Cancelled: the path is forgotten all the same, nothing else changes.
     SetCurrentFilePath(path);
-    // 3. Cancelled: nothing changes.
     if (path.empty())
         return;
-    // 4. On this thread, without the check: a typed name that does not exist is described as such.
+    // On this thread, without the check: a typed name that does not exist is described as such.
     FileDigestWorker(path, false);
 }

@@ -16,20 +16,19 @@ std::string LastSeenInput;
 } // namespace
 
 void OnInputAreaEvent() {
-    // 1. The whole text, exactly as the control gives it.
+    // Digested as the control gives it, nothing trimmed or converted.
     const std::string input = GetControlText(InputArea);
 
-    // 2-4. Only a new, non-empty text that is not the hint is digested.
     const bool worthDigesting = !input.empty() && input != LastSeenInput && input != InputHint;
 
-    // 5. The kind is the one selected now, not when the text was typed.
+    // The kind is the one selected now, not when the text was typed.
     if (worthDigesting) {
         const std::optional<DigestKind> kind = SelectedDigestKind();
         if (kind)
             SetControlText(HashField, DigestOfBytes(*kind, input));
     }
 
-    // 6. Read again: a worker may have written InputArea meanwhile, and that text counts as seen.
+    // Read again: a worker may have written InputArea meanwhile, and that text counts as seen.
     LastSeenInput = GetControlText(InputArea);
 }
 

@@ -32,31 +32,28 @@ std::vector<FileFilter> FiltersOf(std::string_view filterText) {
 } // namespace
 
 void SaveReport() {
-    // 1. Nothing has been shown yet: nothing to save.
+    // Nothing has been shown yet: nothing to save.
     if (GetControlText(HashField) == DropHint)
         return;
 
-    // 2. Ask for the file.
     const std::vector<FileFilter> filters = FiltersOf(SaveFilterText);
     const SaveDialogAnswer answer = ShowSaveDialog(SaveDialogTitle, filters);
     std::string reportPath = answer.path;
     const int reportPatternIndex = answer.filterIndex;
 
-    // 3. Cancelled.
     if (reportPath.empty())
         return;
 
-    // 4. The text filter always adds its suffix, whatever the name already ends in.
+    // The text filter always adds its suffix, whatever the name already ends in.
     if (reportPatternIndex == TxtFilterIndex)
         reportPath.append(TxtSuffix);
 
-    // 5. A file digest may have finished while the dialog was open.
+    // Read after the dialog: a file digest may have finished while it was open.
     const std::string inputText = GetControlText(InputArea);
     const std::string hashText = GetControlText(HashField);
 
-    // 6. Build the report.
     const std::string report = ComposeReport(inputText, hashText);
 
-    // 7 and 8. Open, write, close; a save that fails shows nothing.
+    // A save that fails shows nothing.
     WriteReportFile(reportPath, report);
 }

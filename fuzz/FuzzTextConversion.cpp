@@ -1,7 +1,7 @@
 // Any bytes through the text conversion between the program's CP936 texts and the widgets.
 
 #include "FuzzSupport.h"
-#include "platform/qt/QtWindow.h"
+#include "platform/qt/TextEdge.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,11 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libssl-dev zlib1g-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb openbox xdotool xclip x11-utils fonts-wqy-microhei imagemagick
           qt6-translations-l10n dpkg-dev desktop-file-utils clang libclang-rt-14-dev python3)
+# The Windows program: mingw-w64 with POSIX threads, OpenSSL built from Debian's source package
+# (apt-get source wants dpkg-dev and xz-utils), Wine with a zh_CN locale to run the tests, NSIS and zip
+# for the packages. About 1.6 GB on a fresh machine.
+packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+           mingw-w64-x86-64-dev perl xz-utils wine wine64 fonts-wine locales nsis zip)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -9,6 +9,11 @@
 std::wstring WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view wide);
 
+// Code page 936 as an 8-bit text interface has it: whatever it lacks becomes "?", one for each
+// character (a pair of surrogates is one) and one for each malformed or unmapped byte sequence.
+std::string Cp936FromWide(std::wstring_view wide);
+std::wstring WideFromCp936(std::string_view cp936);
+
 // The full path in the \\?\ form, which lifts the 260-character limit; empty for a name in the
 // device namespace (CON, NUL, COM1, \\.\PhysicalDrive0, a pipe, ...), which must never be opened as
 // a file, and for a path that cannot be made full or holds a character no file name can.

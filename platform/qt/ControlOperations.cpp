@@ -1,6 +1,9 @@
-#include "platform/qt/QtWindow.h"
-
 #include "seam/WindowSystem.h"
+
+#include "platform/qt/EventQueue.h"
+#include "platform/qt/TextEdge.h"
+#include "platform/qt/UiThread.h"
+#include "platform/qt/WindowWidgets.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,7 +1,9 @@
-#include "platform/qt/QtWindow.h"
+#include "seam/WindowSystem.h"
 
 #include "ground/Texts.h"
-#include "seam/WindowSystem.h"
+#include "platform/qt/TextEdge.h"
+#include "platform/qt/UiThread.h"
+#include "platform/qt/WindowWidgets.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -39,8 +41,7 @@ class OpenFileDialog : public QFileDialog {
         if (!files.isEmpty()) {
             const QFileInfo chosen(files.first());
             if (!chosen.isDir() && !chosen.dir().exists()) {
-                QMessageBox::warning(this, windowTitle(),
-                                     QStringFromCp936(MissingFolderWarning));
+                QMessageBox::warning(this, windowTitle(), QStringFromCp936(MissingFolderWarning));
                 return;
             }
         }

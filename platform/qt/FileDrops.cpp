@@ -1,8 +1,8 @@
-#include "platform/qt/QtWindow.h"
+#include "platform/qt/FileDrops.h"
 
+#include "platform/qt/EventQueue.h"
 #include "seam/WindowSystem.h"
 
-#include <QAbstractScrollArea>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -38,63 +38,30 @@ void AcceptAsCopy(QDropEvent* event) {
     }
 }
 
-class DropWatcher : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (!CarriesFiles(drag->mimeData()))
-                return false;
-            AcceptAsCopy(drag);
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (!CarriesFiles(drop->mimeData()))
-                return false;
-            std::vector<std::string> paths;
-            for (const QUrl& url : drop->mimeData()->urls())
-                paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
-            AcceptAsCopy(drop);
-            WindowEvent dropped;
-            dropped.kind = EventKind::FilesDropped;
-            dropped.dropHandle = RegisterDrop(std::move(paths));
-            PostWindowEvent(dropped);
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-};
-
-} // namespace
-
-void WatchFileDrops(QWidget* window) {
-    auto* watcher = new DropWatcher(window);
-    window->setAcceptDrops(true);
-    window->installEventFilter(watcher);
-    // The edits take drops themselves (as text); they see file drags here first.
-    for (int id = 0; id < ControlCount; ++id) {
-        QWidget* control = ControlWidget(id);
-        if (control == nullptr)
-            continue;
-        control->installEventFilter(watcher);
-        if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(control))
-            scrollArea->viewport()->installEventFilter(watcher);
-    }
-}
-
+// Keeps the list of paths of one drop until it is released; gives its handle.
 DropHandle RegisterDrop(std::vector<std::string> paths) {
     std::lock_guard lock(DropsLock);
     const DropHandle handle = ++LastDropHandle;
     Drops.emplace(handle, std::move(paths));
     return handle;
+}
+
+} // namespace
+
+bool TakeFileDrag(QDropEvent* event) {
+    if (!CarriesFiles(event->mimeData()))
+        return false;
+    AcceptAsCopy(event);
+    if (event->type() != QEvent::Drop)
+        return true;
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    WindowEvent dropped;
+    dropped.kind = EventKind::FilesDropped;
+    dropped.dropHandle = RegisterDrop(std::move(paths));
+    PostWindowEvent(dropped);
+    return true;
 }
 
 std::size_t DroppedItemCount(DropHandle drop) {

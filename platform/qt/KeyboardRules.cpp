@@ -1,6 +1,7 @@
 #include "platform/qt/KeyboardRules.h"
 
-#include "platform/qt/QtWindow.h"
+#include "ground/ControlTable.h"
+#include "platform/qt/WindowWidgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>

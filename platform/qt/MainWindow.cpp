@@ -1,6 +1,12 @@
-#include "platform/qt/QtWindow.h"
+#include "platform/qt/MainWindow.h"
 
+#include "ground/ControlTable.h"
 #include "ground/Texts.h"
+#include "platform/qt/ControlWatch.h"
+#include "platform/qt/EventQueue.h"
+#include "platform/qt/OptionLook.h"
+#include "platform/qt/TextEdge.h"
+#include "platform/qt/WindowWidgets.h"
 #include "seam/WindowSystem.h"
 
 #include <QApplication>
@@ -19,7 +25,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -73,9 +78,6 @@ class MainWindow : public QWidget {
   private:
     bool framePlaced_ = false;
 };
-
-QPointer<QWidget> TheMainWindow;
-std::array<QPointer<QWidget>, ControlCount> Controls;
 
 // Qt warns when the runtime folder is missing; give it a private one that only we can enter.
 void EnsurePrivateRuntimeFolder() {
@@ -152,25 +154,6 @@ QRect MainWindowClientRect(const QRect& screen, const QMargins& frame) {
         QSize(std::max(outerWidth - frameWidth, 1), std::max(outerHeight - frameHeight, 1)));
 }
 
-QWidget* MainWindowWidget() {
-    return TheMainWindow.data();
-}
-
-QWidget* ControlWidget(int control) {
-    if (control < 0 || control >= ControlCount)
-        return nullptr;
-    return Controls[static_cast<std::size_t>(control)].data();
-}
-
-int ControlOfWidget(const QObject* widget) {
-    if (widget == nullptr)
-        return -1;
-    for (int id = 0; id < ControlCount; ++id)
-        if (Controls[static_cast<std::size_t>(id)].data() == widget)
-            return id;
-    return -1;
-}
-
 void PreparePlatform(int argc, char** argv) {
     EnsurePrivateRuntimeFolder();
     if (QApplication::instance() == nullptr) {
@@ -202,7 +185,7 @@ bool BuildMainWindow() {
     ClearWindowEvents();
 
     auto* window = new MainWindow;
-    TheMainWindow = window;
+    SetMainWindowWidget(window);
     window->setWindowTitle(QStringFromCp936(MainWindowTitle));
     window->setFocusPolicy(Qt::NoFocus);
     PlaceMainWindow(window);
@@ -223,7 +206,7 @@ bool BuildMainWindow() {
         if (auto* option = qobject_cast<QRadioButton*>(control))
             UseCompactOptionLook(option);
         control->show();
-        Controls[static_cast<std::size_t>(spec.id)] = control;
+        SetControlWidget(spec.id, control);
     }
     WatchControls(window);
     HoldInputBehindReports(window);
@@ -241,14 +224,7 @@ void MakeMainWindowTopmost() {
         handle->setFlags(flags);
 }
 
-void AcceptFileDrops() {
-    if (QWidget* window = MainWindowWidget())
-        WatchFileDrops(window);
-}
-
 void DestroyMainWindow() {
-    delete TheMainWindow.data();
-    TheMainWindow = nullptr;
-    for (auto& control : Controls)
-        control = nullptr;
+    // The window takes its controls with it; their guarded pointers read as nullptr from now on.
+    delete MainWindowWidget();
 }

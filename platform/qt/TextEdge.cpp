@@ -1,4 +1,4 @@
-#include "platform/qt/QtWindow.h"
+#include "platform/qt/TextEdge.h"
 
 #include "seam/Cp936.h"
 

@@ -1,6 +1,7 @@
-#include "platform/qt/QtWindow.h"
-
 #include "seam/WebAddress.h"
+
+#include "platform/qt/TextEdge.h"
+#include "platform/qt/UiThread.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -25,13 +25,6 @@ using namespace qttest;
 
 namespace {
 
-template <class Dialog> Dialog* ShownDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
-
 // Runs with the next modal dialog of the UI thread once it is shown.
 void WhenModalShown(std::function<void(QWidget*)> act) {
     QTimer::singleShot(0, [act] {
@@ -40,15 +33,22 @@ void WhenModalShown(std::function<void(QWidget*)> act) {
     });
 }
 
-std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 // Types a name into the dialog's name box, as a user does.
 void TypeFileName(QFileDialog* dialog, const QString& name) {
-    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QLineEdit* nameBox = FileNameBox(dialog);
     QVERIFY(nameBox);
     nameBox->setText(name);
+}
+
+// The save dialog's filters of the program: description, pattern, description, pattern.
+std::vector<std::string_view> SaveFilterPieces() {
+    std::vector<std::string_view> pieces;
+    std::string_view rest = SaveFilterText;
+    for (std::size_t bar; (bar = rest.find('|')) != std::string_view::npos;
+         rest.remove_prefix(bar + 1))
+        pieces.push_back(rest.substr(0, bar));
+    pieces.push_back(rest);
+    return pieces;
 }
 
 // A worker showing an open dialog; on the way out of a failed test it is answered and joined.
@@ -74,14 +74,6 @@ struct OpenDialogWorker {
 
 } // namespace
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-  public:
-    QList<QUrl> opened;
-  public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 class DialogsTest : public QObject {
     Q_OBJECT
 
@@ -105,13 +97,13 @@ class DialogsTest : public QObject {
         QFETCH(QString, name);
         QFETCH(bool, accept);
         QFETCH(bool, expectPath);
-        std::ofstream(Native(folder.filePath(QStringLiteral("exists.txt")))) << "abc";
+        std::ofstream(NativePath(folder.filePath(QStringLiteral("exists.txt")))) << "abc";
         const QString path = folder.filePath(name);
 
-        OpenDialogWorker worker(Cp936("选择文件"));
+        OpenDialogWorker worker{std::string(OpenDialogTitle)};
         QFileDialog* dialog = nullptr;
         QTRY_VERIFY((dialog = ShownDialog<QFileDialog>()) != nullptr);
-        QCOMPARE(dialog->windowTitle(), QString::fromUtf8("选择文件"));
+        QCOMPARE(dialog->windowTitle(), QStringFromCp936(OpenDialogTitle));
         QCOMPARE(dialog->parentWidget(), MainWindowWidget());
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
@@ -131,7 +123,7 @@ class DialogsTest : public QObject {
             dialog->reject();
         }
         QTRY_VERIFY(worker.done.load());
-        QCOMPARE(worker.answer, expectPath ? Native(path) : std::string());
+        QCOMPARE(worker.answer, expectPath ? NativePath(path) : std::string());
         // The closed dialog does not linger.
         const auto fileDialogLeft = [] {
             const QWidgetList windows = QApplication::topLevelWidgets();
@@ -173,10 +165,12 @@ class DialogsTest : public QObject {
         QFETCH(bool, existing);
         const QString path = folder.filePath(QString::fromUtf8("报告"));
         if (existing)
-            std::ofstream(Native(path)) << "old";
-        const std::string textFiles = Cp936("txt文本 (*.txt)");
-        const std::string allFiles = Cp936("所有文件");
-        const FileFilter filters[] = {{textFiles, "*.txt"}, {allFiles, "*.*"}};
+            std::ofstream(NativePath(path)) << "old";
+        // The second description without its patterns: the dialog adds them.
+        const std::vector<std::string_view> pieces = SaveFilterPieces();
+        QCOMPARE(pieces.size(), std::size_t(4));
+        const std::string_view allFiles = pieces[2].substr(0, pieces[2].find(" ("));
+        const FileFilter filters[] = {{pieces[0], pieces[1]}, {allFiles, pieces[3]}};
         QStringList seenFilters;
         QString seenTitle;
         QString seenSuffix = QStringLiteral("unset");
@@ -193,12 +187,12 @@ class DialogsTest : public QObject {
             TypeFileName(dialog, path);
             static_cast<QDialog*>(dialog)->accept();
         });
-        const SaveDialogAnswer answer = ShowSaveDialog(Cp936("保存信息"), filters);
-        QCOMPARE(seenTitle, QString::fromUtf8("保存信息"));
-        QCOMPARE(seenFilters, QStringList({QString::fromUtf8("txt文本 (*.txt)"),
-                                           QString::fromUtf8("所有文件 (*.*)")}));
+        const SaveDialogAnswer answer = ShowSaveDialog(SaveDialogTitle, filters);
+        QCOMPARE(seenTitle, QStringFromCp936(SaveDialogTitle));
+        QCOMPARE(seenFilters,
+                 QStringList({QStringFromCp936(pieces[0]), QStringFromCp936(pieces[2])}));
         QCOMPARE(seenSuffix, QString());
-        QCOMPARE(answer.path, Native(path)); // no suffix added
+        QCOMPARE(answer.path, NativePath(path)); // no suffix added
         QCOMPARE(answer.filterIndex, filter);
     }
 
@@ -234,21 +228,21 @@ class DialogsTest : public QObject {
             okText = box->button(QMessageBox::Ok)->text();
             box->button(QMessageBox::Ok)->click();
         });
-        ShowMessageBox(Cp936("比较"), Cp936("<b>相同</b>"));
+        ShowMessageBox(CongratulationsTitle, "<b>" + std::string(SameDigestText) + "</b>");
         worker.join();
-        QCOMPARE(title, QString::fromUtf8("比较"));
-        QCOMPARE(text, QString::fromUtf8("<b>相同</b>")); // shown as it is, never as markup
+        const QString markup = "<b>" + QStringFromCp936(SameDigestText) + "</b>";
+        QCOMPARE(title, QStringFromCp936(CongratulationsTitle));
+        QCOMPARE(text, markup); // shown as it is, never as markup
         QCOMPARE(icon, QMessageBox::NoIcon);
         QCOMPARE(buttonCount, qsizetype(1));
         const QString rule = QStringLiteral("---------------------------\n");
-        QCOMPARE(copied, rule + QString::fromUtf8("比较\n") + rule +
-                             QString::fromUtf8("<b>相同</b>\n") + rule + okText +
-                             QLatin1Char('\n') + rule);
+        QCOMPARE(copied, rule + title + QLatin1Char('\n') + rule + markup + QLatin1Char('\n') +
+                             rule + okText + QLatin1Char('\n') + rule);
         QCOMPARE(Control<QLineEdit>(HashField)->text(), QStringLiteral("DONE"));
     }
 
     void webAddressGoesToTheDesktop() {
-        UrlCatcher catcher;
+        UrlRecorder catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         OpenWebAddress("https://velorin-hash.example.com/");
         std::thread worker([] { OpenWebAddress("https://velorin-hash.example.com/w"); });

@@ -1,19 +1,19 @@
 // Journeys of files through the real window and the real core: drops, the open dialog, a click
 // while a large file is digested, and many drops in quick succession.
 
-#include "JourneySupport.h"
+#include "QtTestSupport.h"
 
-#include "actions/InputAreaDigest.h"
 #include "actions/FileDigestWorker.h"
+#include "actions/InputAreaDigest.h"
 
-#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QWindow>
 
 #include <algorithm>
 #include <fstream>
@@ -22,25 +22,17 @@
 #include <unistd.h>
 
 using namespace qttest;
-using namespace journey;
 
 namespace {
 
-// A drop as the window system delivers it: entering the window, then the drop at one point.
+// Files dropped over a control, as the window system delivers the drag and drop.
 bool DropFiles(const QStringList& paths, int over = InputArea) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls << QUrl::fromLocalFile(path);
     data.setUrls(urls);
-    QWindow* window = MainWindowWidget()->windowHandle();
-    const QPoint point = ControlWidget(over)->geometry().center();
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
-    QDropEvent drop(QPointF(point), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
-    return enter.isAccepted() && drop.isAccepted();
+    return DropOnWindow(WindowPointOf(over), data);
 }
 
 QString WriteFile(const QString& path, const QByteArray& bytes) {
@@ -116,8 +108,8 @@ class FileJourneys : public QObject {
         QVERIFY(DropFiles(paths));
         DispatchPending();
         if (!accepted) {
-            QTRY_COMPARE(Shown(HashField), QString::fromUtf8(SingleFileNoticeUtf8));
-            QCOMPARE(Shown(InputArea), QString::fromUtf8(InputHintUtf8));
+            QTRY_COMPARE(Shown(HashField), QStringFromCp936(SingleFileNotice));
+            QCOMPARE(Shown(InputArea), QStringFromCp936(InputHint));
             return;
         }
         const QByteArray bytes = names.first() == QLatin1String("empty") ? "" : "abc";
@@ -125,26 +117,24 @@ class FileJourneys : public QObject {
         const QStringList lines = Lines(Shown(InputArea));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], paths.first());
-        QCOMPARE(lines[1], QString::fromUtf8("文件大小：%1字节").arg(bytes.size()));
-        QVERIFY2(lines[2].startsWith(QString::fromUtf8("创建日期：")), qPrintable(lines[2]));
+        QCOMPARE(lines[1],
+                 QStringFromCp936(std::string(FileSizeLabel) + std::string(FullWidthColon) +
+                                  std::to_string(bytes.size()) + std::string(ByteUnit)));
+        QVERIFY2(lines[2].startsWith(QStringFromCp936(std::string(CreationDateLabel) +
+                                                      std::string(FullWidthColon))),
+                 qPrintable(lines[2]));
     }
 
     void fileTypedIntoTheOpenDialog() {
         const QString path = WriteFile(folder.filePath(QStringLiteral("picked.bin")), "abc");
         Click(PickFileButton);
         QFileDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = [] {
-                        for (QWidget* widget : QApplication::topLevelWidgets())
-                            if (auto* found = qobject_cast<QFileDialog*>(widget);
-                                found && found->isVisible())
-                                return found;
-                        return static_cast<QFileDialog*>(nullptr);
-                    }()) != nullptr);
-        QCOMPARE(dialog->windowTitle(), QString::fromUtf8("请选择你要计算哈希值的文件："));
+        QTRY_VERIFY((dialog = ShownDialog<QFileDialog>()) != nullptr);
+        QCOMPARE(dialog->windowTitle(), QStringFromCp936(OpenDialogTitle));
         // The window keeps serving while the dialog is open.
         Click(ClearButton);
         QCOMPARE(Shown(HashField), QString());
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* name = FileNameBox(dialog);
         QVERIFY(name);
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
@@ -161,15 +151,15 @@ class FileJourneys : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.resize(qint64(2) << 30)); // sparse: no disk space, all zeros
         }
-        StartFileDigestWorker(QFile::encodeName(path).toStdString(), true);
-        QTRY_COMPARE(Shown(HashField), QString::fromUtf8(BusyNoticeUtf8));
+        StartFileDigestWorker(NativePath(path), true);
+        QTRY_COMPARE(Shown(HashField), QStringFromCp936(BusyNotice));
 
         // MD5 of 2 GiB takes seconds; a few clicks fit well inside.
         QList<double> latencies;
         while (latencies.size() < 5 && Shown(HashField).size() != 32) {
             QElapsedTimer timer;
             timer.start();
-            QTest::mouseClick(Widget(ClearButton), Qt::LeftButton);
+            QTest::mouseClick(ControlWidget(ClearButton), Qt::LeftButton);
             DispatchPending();
             latencies << timer.nsecsElapsed() / 1e6;
             QCOMPARE(Shown(InputArea), QString());

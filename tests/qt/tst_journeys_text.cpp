@@ -2,9 +2,10 @@
 // the clear and home-page buttons, a large pasted text, the report saved through the real save
 // dialog and the comparison's message box.
 
-#include "JourneySupport.h"
+#include "QtTestSupport.h"
 
 #include "actions/InputAreaDigest.h"
+#include "app/Dispatch.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -12,25 +13,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 
 using namespace qttest;
-using namespace journey;
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-  public:
-    QList<QUrl> opened;
-  public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 namespace {
 
 const QString Md5OfAbc = QStringLiteral("900150983CD24FB0D6963F7D28E17F72");
+
+QByteArray Bytes(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QByteArray InputAreaBytes() {
     return QByteArray::fromStdString(GetControlText(InputArea));
@@ -122,7 +119,7 @@ class TextJourneys : public QObject {
             Click(ReferenceField);
             DispatchPending();
         }
-        QCOMPARE(Shown(HashField), QString::fromUtf8(DropHintUtf8));
+        QCOMPARE(Shown(HashField), QStringFromCp936(DropHint));
         // Nor is the same text twice: the kind chosen later waits for a new text.
         TypeTextAndLeave({"abc"});
         Click(Sha1Option);
@@ -177,7 +174,7 @@ class TextJourneys : public QObject {
         DispatchPending();
         QCOMPARE(urls.opened,
                  QList<QUrl>{QUrl(QStringLiteral("https://velorin-hash.example.com/"))});
-        QCOMPARE(Shown(HashField), QString::fromUtf8(DropHintUtf8)); // nothing else happens
+        QCOMPARE(Shown(HashField), QStringFromCp936(DropHint)); // nothing else happens
     }
 
     // A pasted text of 500 KB is taken whole and digested when InputArea loses the focus; the
@@ -193,9 +190,9 @@ class TextJourneys : public QObject {
         QGuiApplication::clipboard()->setText(text);
 
         Click(InputArea);
-        QTest::keyClick(Widget(InputArea), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(Widget(InputArea), Qt::Key_V, Qt::ControlModifier);
-        QTest::mouseClick(Widget(ReferenceField), Qt::LeftButton);
+        QTest::keyClick(ControlWidget(InputArea), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ControlWidget(InputArea), Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(ControlWidget(ReferenceField), Qt::LeftButton);
         const std::vector<WindowEvent> events = TakeEvents();
         QCOMPARE(Describe(events), QStringList({"InputArea:lost", "ReferenceField:gained"}));
         QElapsedTimer timer;
@@ -216,18 +213,16 @@ class TextJourneys : public QObject {
         QTest::addColumn<bool>("allFiles");
         QTest::addColumn<QString>("typedName");
         QTest::addColumn<QString>("savedName");
-        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QByteArray>("caption");
         QTest::newRow("txt pair adds .txt")
             << int(Md5Option) << QStringList{"abc"} << false << QStringLiteral("report")
-            << QStringLiteral("report.txt") << QString::fromUtf8("哈希值(MD5)：");
+            << QStringLiteral("report.txt") << Bytes(Md5Caption);
         QTest::newRow("txt pair adds .txt again")
             << int(Sha1Option) << QStringList{QString::fromUtf8("中文"), "<Return>", "b"} << false
-            << QStringLiteral("r.txt") << QStringLiteral("r.txt.txt")
-            << QString::fromUtf8("哈希值(SHA1)：");
+            << QStringLiteral("r.txt") << QStringLiteral("r.txt.txt") << Bytes(Sha1Caption);
         QTest::newRow("all files keeps the name")
             << int(Crc32Option) << QStringList{"x", "<Return>", "<Return>", "y"} << true
-            << QString::fromUtf8("报告") << QString::fromUtf8("报告")
-            << QString::fromUtf8("哈希值(CRC32)：");
+            << QString::fromUtf8("报告") << QString::fromUtf8("报告") << Bytes(Crc32Caption);
     }
     void reportSavedThroughTheSaveDialog() {
         QFETCH(int, option);
@@ -235,7 +230,7 @@ class TextJourneys : public QObject {
         QFETCH(bool, allFiles);
         QFETCH(QString, typedName);
         QFETCH(QString, savedName);
-        QFETCH(QString, caption);
+        QFETCH(QByteArray, caption);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         Click(option);
@@ -252,7 +247,7 @@ class TextJourneys : public QObject {
                 QVERIFY(types);
                 QTest::keyClick(types, Qt::Key_Down);
             }
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QLineEdit* name = FileNameBox(dialog);
             QVERIFY(name);
             // Pasted whole, as typing a path key by key lets the dialog's completion wander.
             name->setText(folder.filePath(typedName));
@@ -262,11 +257,11 @@ class TextJourneys : public QObject {
         DispatchPending();
         QCOMPARE(answerer.answered(), 1);
         QCOMPARE(answerer.leftOpen(), 0);
-        QCOMPARE(title, QString::fromUtf8("请选择要保存到的文件"));
+        QCOMPARE(title, QStringFromCp936(SaveDialogTitle));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{savedName});
 
-        const QByteArray expected = Cp936Bytes(QString::fromUtf8("字符串：")) + InputAreaBytes() +
-                                    "\r\n" + Cp936Bytes(caption) + digest;
+        const QByteArray expected =
+            Bytes(StringSourceCaption) + InputAreaBytes() + "\r\n" + caption + digest;
         QCOMPARE(FileBytes(folder.filePath(savedName)), expected);
         if (option == Md5Option)
             QCOMPARE(expected.size(), 58);
@@ -277,10 +272,10 @@ class TextJourneys : public QObject {
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        const QString congratulations = QString::fromUtf8("恭喜！");
-        const QString attention = QString::fromUtf8("注意！");
-        const QString same = QString::fromUtf8("哈希校验值相同！");
-        const QString different = QString::fromUtf8("哈希校验值不同！");
+        const QString congratulations = QStringFromCp936(CongratulationsTitle);
+        const QString attention = QStringFromCp936(AttentionTitle);
+        const QString same = QStringFromCp936(SameDigestText);
+        const QString different = QStringFromCp936(DifferentDigestText);
         QTest::newRow("lower case") << true << Md5OfAbc.toLower() << congratulations << same;
         QTest::newRow("mixed case") << true << QStringLiteral("900150983Cd24Fb0D6963f7d28E17F72")
                                     << congratulations << same;
@@ -289,7 +284,7 @@ class TextJourneys : public QObject {
         QTest::newRow("0x prefix")
             << true << QStringLiteral("0x") + Md5OfAbc << attention << different;
         QTest::newRow("no reference")
-            << true << QString() << attention << QString::fromUtf8("请输入参照哈希值！");
+            << true << QString() << attention << QStringFromCp936(ReferenceMissingText);
         QTest::newRow("fresh start, no reference") << false << QString() << QString() << QString();
         QTest::newRow("fresh start, a reference") << false << Md5OfAbc << attention << different;
     }

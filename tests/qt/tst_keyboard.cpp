@@ -4,7 +4,6 @@
 #include "QtTestSupport.h"
 
 #include <QInputMethodEvent>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QWindow>
 
@@ -12,17 +11,8 @@ using namespace qttest;
 
 namespace {
 
-// Keys go to the window as the window system delivers them, so Qt routes them to the focus.
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(MainWindowWidget()->windowHandle(), key, modifiers);
-}
-
 int Focused() {
     return ControlOfWidget(QApplication::focusWidget());
-}
-
-QString InputAreaText() {
-    return Control<QPlainTextEdit>(InputArea)->toPlainText();
 }
 
 } // namespace
@@ -72,7 +62,7 @@ class KeyboardTest : public QObject {
             back();
             QCOMPARE(Focused(), previous);
         }
-        QCOMPARE(InputAreaText(), QString::fromUtf8(InputHintUtf8)); // nothing typed on the way
+        QCOMPARE(Shown(InputArea), QStringFromCp936(InputHint)); // nothing typed on the way
     }
 
     void tabIsTypedIntoTheInputArea() {

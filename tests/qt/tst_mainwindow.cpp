@@ -2,6 +2,8 @@
 
 #include "QtTestSupport.h"
 
+#include "platform/qt/MainWindow.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,7 +28,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(window->size(), QSize(320, 191));
         QCOMPARE(window->minimumSize(), QSize(320, 191));
         QCOMPARE(window->maximumSize(), QSize(320, 191));
-        QCOMPARE(window->windowTitle(), QString::fromUtf8("Velorin哈希值计算工具1.7"));
+        QCOMPARE(window->windowTitle(), QStringFromCp936(MainWindowTitle));
         QVERIFY(window->isVisible());
         QVERIFY(!QApplication::windowIcon().isNull());
         QCOMPARE(QApplication::windowIcon().availableSizes().value(0), QSize(32, 32));
@@ -87,7 +89,7 @@ class MainWindowTest : public QObject {
             QVERIFY(!edit->isReadOnly());
             QVERIFY(!edit->tabChangesFocus());
             QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
-            QCOMPARE(edit->toPlainText(), QString::fromUtf8(InputHintUtf8));
+            QCOMPARE(edit->toPlainText(), QStringFromCp936(InputHint));
             QVERIFY(control->focusPolicy() & Qt::TabFocus);
             break;
         }

@@ -3,11 +3,9 @@
 
 #include "QtTestSupport.h"
 
-#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QUrl>
 #include <QWindow>
 
@@ -18,29 +16,10 @@ using namespace qttest;
 
 namespace {
 
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(MainWindowWidget()->windowHandle(), key, modifiers);
-}
-
-// A drag and drop as the window system delivers it to the window: Qt finds the widget under the
-// point that takes drops, as it does for a real drag.
-bool DropOnWindow(const QPoint& windowPoint, const QMimeData& data,
-                  Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
-                  Qt::DropAction* performed = nullptr) {
-    QWindow* window = MainWindowWidget()->windowHandle();
-    QDragEnterEvent enter(windowPoint, actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(windowPoint), actions, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
-    if (performed)
-        *performed = drop.dropAction();
-    return drop.isAccepted();
-}
-
-QPoint WindowPointOf(int id) {
-    return ControlWidget(id)->geometry().center();
+// A description as a file worker writes it into InputArea, with its line break as given.
+std::string FileDescription(std::string_view lineBreak) {
+    return "/tmp/a" + std::string(lineBreak) + std::string(FileSizeLabel) +
+           std::string(FullWidthColon) + "3" + std::string(ByteUnit);
 }
 
 } // namespace
@@ -77,13 +56,13 @@ class ReportsTest : public QObject {
     void fieldsReportFocusAndEveryTextChange() {
         QTest::mouseClick(ControlWidget(ReferenceField), Qt::LeftButton);
         QTest::keyClicks(ControlWidget(ReferenceField), "ab");
-        SetControlText(HashField, Cp936("正在计算"));
-        SetControlText(HashField, Cp936("正在计算")); // the same text again still reports
+        SetControlText(HashField, BusyNotice);
+        SetControlText(HashField, BusyNotice); // the same text again still reports
         Press(Qt::Key_Tab);
         QCOMPARE(TakeEventWords(), QStringList({"ReferenceField:gained", "ReferenceField:changed",
                                                 "ReferenceField:changed", "HashField:changed",
                                                 "HashField:changed", "ReferenceField:lost"}));
-        QCOMPARE(GetControlText(HashField), Cp936("正在计算"));
+        QCOMPARE(GetControlText(HashField), std::string(BusyNotice));
     }
 
     void buttonsReportClicksOnlyAndLabelsNothing() {
@@ -208,10 +187,9 @@ class ReportsTest : public QObject {
         QCOMPARE(DroppedItemCount(drop), std::size_t(0));
 
         // Nothing was inserted as text anywhere.
-        QCOMPARE(Control<QPlainTextEdit>(InputArea)->toPlainText(),
-                 QString::fromUtf8(InputHintUtf8));
-        QCOMPARE(Control<QLineEdit>(HashField)->text(), QString::fromUtf8(DropHintUtf8));
-        QCOMPARE(Control<QLineEdit>(ReferenceField)->text(), QString());
+        QCOMPARE(Shown(InputArea), QStringFromCp936(InputHint));
+        QCOMPARE(Shown(HashField), QStringFromCp936(DropHint));
+        QCOMPARE(Shown(ReferenceField), QString());
     }
 
     void eachDropHasItsOwnList() {
@@ -268,7 +246,7 @@ class ReportsTest : public QObject {
         std::string readBack;
         int md5State = -1;
         std::thread worker([&] {
-            SetControlText(InputArea, Cp936("路径\r文件大小：3字节"));
+            SetControlText(InputArea, FileDescription("\r"));
             readBack = GetControlText(InputArea);
             md5State = GetOptionState(Md5Option);
             SetControlText(HashField, "900150983CD24FB0D6963F7D28E17F72");
@@ -278,7 +256,7 @@ class ReportsTest : public QObject {
         const WindowEvent event = WaitEvent();
         worker.join();
         QCOMPARE(Describe({event}), QStringList({"HashField:changed"}));
-        QCOMPARE(readBack, Cp936("路径\r\n文件大小：3字节"));
+        QCOMPARE(readBack, FileDescription("\r\n"));
         QCOMPARE(md5State, 1);
         QCOMPARE(Control<QLineEdit>(HashField)->text(),
                  QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));

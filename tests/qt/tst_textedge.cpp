@@ -1,12 +1,10 @@
-// Texts crossing the widget edge: code page 936 in and out, "?" for what it cannot hold, and the
-// input area's line breaks.
+// Texts crossing the widget edge: code page 936 in and out, "?" for what it cannot hold, the
+// input area's line breaks, and the program's named texts as a reader sees them.
 
 #include "QtTestSupport.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 using namespace qttest;
 
@@ -39,18 +37,31 @@ class TextEdgeTest : public QObject {
         QFETCH(QByteArray, cp936);
         QFETCH(QString, shown);
         SetControlText(id, cp936.toStdString());
-        QWidget* control = ControlWidget(id);
-        QString onScreen;
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(control))
-            onScreen = edit->toPlainText();
-        else if (auto* line = qobject_cast<QLineEdit*>(control))
-            onScreen = line->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(control))
-            onScreen = button->text();
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            onScreen = label->text();
-        QCOMPARE(onScreen, shown);
+        QCOMPARE(Shown(id), shown);
         QCOMPARE(QByteArray::fromStdString(GetControlText(id)), cp936);
+    }
+
+    // The other tests compare with the named texts as this edge converts them; here a few are
+    // checked against their own spelling, both through a control and by glibc's converter.
+    void namedTextsReadAsWritten_data() {
+        QTest::addColumn<QByteArray>("named");
+        QTest::addColumn<QString>("written");
+        const auto row = [](const char* name, std::string_view named, const char* written) {
+            QTest::newRow(name) << QByteArray(named.data(), qsizetype(named.size()))
+                                << QString::fromUtf8(written);
+        };
+        row("MainWindowTitle", MainWindowTitle, "Velorin哈希值计算工具1.7");
+        row("InputHint", InputHint, "如果要计算字符串哈希值请直接写在这里");
+        row("BusyNotice", BusyNotice, "正在计算哈希值，请稍候。。。");
+        row("SingleFileNotice", SingleFileNotice, "注意：本程序只支持单文件拖放验证哈希值！");
+        row("Md5Caption", Md5Caption, "哈希值(MD5)：");
+    }
+    void namedTextsReadAsWritten() {
+        QFETCH(QByteArray, named);
+        QFETCH(QString, written);
+        SetControlText(HashField, named.toStdString());
+        QCOMPARE(Shown(HashField), written);
+        QCOMPARE(Cp936Bytes(written), named);
     }
 
     void whatCodePage936CannotHoldReadsAsQuestionMarks_data() {

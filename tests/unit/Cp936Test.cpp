@@ -7,7 +7,7 @@
 
 namespace {
 
-// Texts as escapes: this file is compiled with a CP936 execution character set.
+// Bytes spelled as escapes: expectations of their own, whatever the charset literals compile to.
 struct Case {
     const char* name;
     std::string in;

@@ -1,6 +1,8 @@
 #include "compute/DigestEngine.h"
 #include "compute/Crc32.h"
 
+#include "support/KnownDigests.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,6 +11,8 @@
 
 namespace {
 
+using namespace support;
+
 struct BytesCase {
     DigestKind kind;
     std::string bytes;
@@ -16,18 +20,17 @@ struct BytesCase {
 };
 
 TEST(DigestOfBytesTest, KnownVectors) {
-    const std::string chinese936 = "\xD6\xD0\xCE\xC4";
     const BytesCase cases[] = {
-        {DigestKind::Md5, "abc", "900150983CD24FB0D6963F7D28E17F72"},
-        {DigestKind::Sha1, "abc", "A9993E364706816ABA3E25717850C26C9CD0D89D"},
-        {DigestKind::Crc32, "abc", "352441C2"},
+        {DigestKind::Md5, "abc", Md5OfAbc},
+        {DigestKind::Sha1, "abc", Sha1OfAbc},
+        {DigestKind::Crc32, "abc", Crc32OfAbc},
         {DigestKind::Crc32, "c", "06B9DF6F"},
         {DigestKind::Crc32, "ob", "000065E3"},
-        {DigestKind::Md5, chinese936, "BCCE109775E8E1972E9F5FCDA3E12895"},
-        {DigestKind::Crc32, chinese936, "6682F000"},
-        {DigestKind::Md5, "", "D41D8CD98F00B204E9800998ECF8427E"},
-        {DigestKind::Sha1, "", "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"},
-        {DigestKind::Crc32, "", "00000000"},
+        {DigestKind::Md5, ChineseCp936, Md5OfChineseCp936},
+        {DigestKind::Crc32, ChineseCp936, "6682F000"},
+        {DigestKind::Md5, "", Md5OfEmpty},
+        {DigestKind::Sha1, "", Sha1OfEmpty},
+        {DigestKind::Crc32, "", Crc32OfEmpty},
         {DigestKind::Md5, "message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
         {DigestKind::Sha1, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "84983E441C3BD26EBAAE4AA1F95129E5E54670F1"},

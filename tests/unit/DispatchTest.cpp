@@ -5,21 +5,21 @@
 #include "actions/InputAreaDigest.h"
 #include "ground/ControlTable.h"
 #include "ground/Texts.h"
-#include "seam/WindowSystem.h"
 #include "platform/sim/Sim.h"
+#include "seam/WindowSystem.h"
+
+#include "support/FileAccess.h"
+#include "support/KnownDigests.h"
+#include "support/SimFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 
 namespace {
 
-constexpr std::string_view Md5OfAbc = "900150983CD24FB0D6963F7D28E17F72";
+using namespace support;
 
 enum class Effect {
     DigestShown,
@@ -106,13 +106,7 @@ std::vector<DispatchCase> DispatchCases() {
     return cases;
 }
 
-class DispatchTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        sim::Reset();
-        ForgetLastSeenInput();
-    }
-};
+using DispatchTest = SimFixture;
 
 TEST_F(DispatchTest, EachControlRunsItsOwnActionOnly) {
     for (const DispatchCase& c : DispatchCases()) {
@@ -153,24 +147,10 @@ TEST_F(DispatchTest, ClearEmptiesTheThreeFieldsAndKeepsTheRest) {
 }
 
 TEST_F(DispatchTest, ADropGoesToTheFileIntake) {
-    const DropHandle drop = sim::Drop({"/nonexistent/a", "/nonexistent/b"});
-    sim::RunPendingEvents();
+    const DropHandle drop = DropNow({"/nonexistent/a", "/nonexistent/b"});
     // Only the intake releases a drop.
     EXPECT_TRUE(sim::DropReleased(drop));
 }
-
-struct TemporaryFolder {
-    std::filesystem::path path;
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dispatch-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 struct ClickAwayCase {
     const char* name;
@@ -182,9 +162,7 @@ struct ClickAwayCase {
 // Typed text is digested with the kind selected before the click, and only then does the
 // clicked control act.
 TEST_F(DispatchTest, AClickAwayFromInputAreaDigestsTheTextBeforeTheControlActs) {
-    const TemporaryFolder folder;
-    ASSERT_FALSE(folder.path.empty());
-    const std::string report = (folder.path / "report").string();
+    const std::string report = folder / "report";
 
     const ClickAwayCase cases[] = {
         {"option button", Sha1Option, [] {},
@@ -202,21 +180,20 @@ TEST_F(DispatchTest, AClickAwayFromInputAreaDigestsTheTextBeforeTheControlActs) 
          }},
         {"compare button", CompareButton,
          [] {
-             sim::Type(ReferenceField, "900150983cd24fb0d6963f7d28e17f72");
+             sim::Type(ReferenceField, Md5OfAbcLowerCase);
              sim::RunPendingEvents();
          },
          [] {
              const auto boxes = sim::MessageBoxes();
              ASSERT_EQ(boxes.size(), 1u);
-             EXPECT_EQ(boxes[0].text, "哈希校验值相同！");
+             EXPECT_EQ(boxes[0].text, SameDigestText);
          }},
         {"save button", SaveButton,
          [&] {
              sim::ScriptSaveDialog({report, 1});
          },
          [&] {
-             std::ifstream file(report, std::ios::binary);
-             const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+             const std::string bytes = ReadBytes(report).value_or("");
              EXPECT_TRUE(bytes.ends_with(Md5OfAbc)) << bytes;
          }},
         {"pick file button", PickFileButton, [] {},

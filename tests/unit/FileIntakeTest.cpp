@@ -1,38 +1,23 @@
 #include "actions/FileIntake.h"
-#include "compute/CreationDatePattern.h"
-#include "seam/FileLookup.h"
 #include "ground/Texts.h"
 #include "platform/sim/Sim.h"
+#include "seam/FileLookup.h"
 
-#include "FileTestSupport.h"
+#include "support/DropRefusal.h"
+#include "support/FileDescription.h"
+#include "support/KnownDigests.h"
+#include "support/SimFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
-using filetest::DropNow;
-using filetest::TempFolder;
-using filetest::WaitForWrites;
-using filetest::WritesTo;
+using namespace support;
 
-constexpr std::string_view Md5OfAbc = "900150983CD24FB0D6963F7D28E17F72";
-constexpr std::string_view Sha1OfAbc = "A9993E364706816ABA3E25717850C26C9CD0D89D";
-constexpr std::string_view Crc32OfAbc = "352441C2";
-constexpr std::string_view Md5OfEmpty = "D41D8CD98F00B204E9800998ECF8427E";
-
-// The description a worker gives of path, with the date the file system reports for it.
-std::string Described(const std::string& path, std::string_view size) {
-    return path + "\r文件大小：" + std::string(size) + "字节\r创建日期：" +
-           RenderDate(CreationDatePattern, QueryCreationDate(path));
-}
-
-class FileIntake : public ::testing::Test {
-  protected:
-    void SetUp() override { sim::Reset(); }
-    TempFolder folder;
-};
+using FileIntake = SimFixture;
 
 TEST_F(FileIntake, ADroppedFileIsDescribedThenDigestedWithTheSelectedKind) {
     const std::string abc = folder.Write("abc.txt", "abc");
@@ -54,7 +39,7 @@ TEST_F(FileIntake, ADroppedFileIsDescribedThenDigestedWithTheSelectedKind) {
         SelectOption(c.option);
         const DropHandle drop = DropNow({c.path});
         ASSERT_TRUE(WaitForWrites(HashField, 2));
-        EXPECT_EQ(WritesTo(InputArea), std::vector{Described(c.path, c.size)});
+        EXPECT_EQ(WritesTo(InputArea), std::vector{WorkerDescription(c.path, c.size)});
         EXPECT_EQ(WritesTo(HashField),
                   (std::vector<std::string>{std::string(BusyNotice), std::string(c.digest)}));
         EXPECT_TRUE(sim::DropReleased(drop));
@@ -72,8 +57,6 @@ TEST_F(FileIntake, ADropThatIsNotOneRegularFileIsRefused) {
     const std::string joinedTarget = dir + other;
     std::ofstream(joinedTarget) << "abc";
     ASSERT_EQ(QueryFileSize(joinedTarget), 3);
-    const std::string fifo = folder / "fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     const struct {
         const char* what;
@@ -82,22 +65,11 @@ TEST_F(FileIntake, ADropThatIsNotOneRegularFileIsRefused) {
         {"two files", {a, b}},  {"two items that join into a file's name", {dir, other}},
         {"a folder", {dir}},    {"a folder with a trailing slash", {dir + "/"}},
         {"the root", {"/"}},    {"nothing there", {folder / "missing"}},
-        {"a FIFO", {fifo}},     {"a device that never ends", {"/dev/zero"}},
         {"no item at all", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        sim::Reset();
-        const DropHandle drop = DropNow(c.items);
-        ASSERT_TRUE(WaitForWrites(HashField, 1));
-        EXPECT_EQ(WritesTo(HashField), std::vector{std::string(SingleFileNotice)});
-        EXPECT_TRUE(WritesTo(InputArea).empty());
-        EXPECT_EQ(GetControlText(InputArea), InputHint);
-        EXPECT_TRUE(sim::DropReleased(drop));
-        std::string joined;
-        for (const std::string& item : c.items)
-            joined += item;
-        EXPECT_EQ(CurrentFilePathCopy(), joined);
+        ExpectDropRefused(c.items);
     }
 }
 
@@ -111,7 +83,7 @@ TEST_F(FileIntake, APathLongerThanTheOldLimitIsTakenWhole) {
 
     DropNow({file});
     ASSERT_TRUE(WaitForWrites(HashField, 2));
-    EXPECT_EQ(WritesTo(InputArea), std::vector{Described(file, "3")});
+    EXPECT_EQ(WritesTo(InputArea), std::vector{WorkerDescription(file, "3")});
     EXPECT_EQ(GetControlText(HashField), Md5OfAbc);
 }
 
@@ -122,8 +94,8 @@ TEST_F(FileIntake, AFilePickedInTheOpenDialogIsDigested) {
     sim::RunPendingEvents();
 
     ASSERT_TRUE(WaitForWrites(HashField, 2));
-    EXPECT_EQ(sim::OpenDialogTitles(), std::vector<std::string>{"请选择你要计算哈希值的文件："});
-    EXPECT_EQ(WritesTo(InputArea), std::vector{Described(file, "3")});
+    EXPECT_EQ(sim::OpenDialogTitles(), std::vector{std::string(OpenDialogTitle)});
+    EXPECT_EQ(WritesTo(InputArea), std::vector{WorkerDescription(file, "3")});
     EXPECT_EQ(WritesTo(HashField),
               (std::vector<std::string>{std::string(BusyNotice), std::string(Md5OfAbc)}));
     EXPECT_EQ(CurrentFilePathCopy(), file);
@@ -158,25 +130,11 @@ TEST_F(FileIntake, ATypedNameOfNoFileIsDescribedAsSuchAndGivesNoDigest) {
         SelectOption(c.option);
         sim::ScriptOpenDialog(typed);
         PickFileWorker();
-        EXPECT_EQ(WritesTo(InputArea),
-                  std::vector{typed + "\r文件大小：-1字节\r创建日期：1970年01月01日 00:00:00"});
+        EXPECT_EQ(WritesTo(InputArea), std::vector{FileDescription(typed, "-1", ZeroDateText())});
         EXPECT_EQ(WritesTo(HashField),
                   (std::vector<std::string>{std::string(BusyNotice), std::string(c.digest)}));
         EXPECT_EQ(CurrentFilePathCopy(), typed);
     }
-}
-
-TEST_F(FileIntake, APickedFifoIsDescribedButNeverRead) {
-    const std::string fifo = folder / "fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    sim::ScriptOpenDialog(fifo);
-    sim::Click(PickFileButton);
-    sim::RunPendingEvents();
-
-    ASSERT_TRUE(WaitForWrites(HashField, 2));
-    EXPECT_EQ(WritesTo(InputArea), std::vector{Described(fifo, "-1")});
-    EXPECT_EQ(WritesTo(HashField),
-              (std::vector<std::string>{std::string(BusyNotice), std::string()}));
 }
 
 } // namespace

@@ -3,23 +3,22 @@
 #include "actions/InputAreaDigest.h"
 #include "ground/ControlTable.h"
 #include "ground/Texts.h"
-#include "seam/WindowSystem.h"
 #include "platform/sim/Sim.h"
+#include "seam/WindowSystem.h"
+
+#include "support/FileDescription.h"
+#include "support/KnownDigests.h"
+#include "support/SimFixture.h"
+#include "support/Spelling.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr std::string_view Md5OfAbc = "900150983CD24FB0D6963F7D28E17F72";
-constexpr std::string_view Sha1OfAbc = "A9993E364706816ABA3E25717850C26C9CD0D89D";
+using namespace support;
 
-class InputAreaDigestTest : public ::testing::Test {
+class InputAreaDigestTest : public SimFixture {
   protected:
-    void SetUp() override {
-        sim::Reset();
-        ForgetLastSeenInput();
-    }
-
     // Typing takes the focus into InputArea first, so its focus report comes before the text.
     static void TypeText(std::string_view text) {
         sim::Type(InputArea, text);
@@ -51,8 +50,8 @@ TEST_F(InputAreaDigestTest, LeavingDigestsTheTypedBytesWithTheSelectedKind) {
     const TypedCase cases[] = {
         {"md5", Md5Option, "abc", Md5OfAbc},
         {"sha1", Sha1Option, "abc", Sha1OfAbc},
-        {"crc32", Crc32Option, "abc", "352441C2"},
-        {"code page 936 bytes", Md5Option, "中文", "BCCE109775E8E1972E9F5FCDA3E12895"},
+        {"crc32", Crc32Option, "abc", Crc32OfAbc},
+        {"code page 936 bytes", Md5Option, ChineseCp936, Md5OfChineseCp936},
         {"single space", Md5Option, " ", "7215EE9C7D9DC229D2921A40E899EC5F"},
         {"line break as CR LF", Md5Option, "a\nb", "65D5F03C46E62E3F2BABBE712D2CE464"},
         {"hint with a character added", Md5Option, hint + "!", "9DE005E25C801FFBEB26971B722BDA45"},
@@ -130,7 +129,7 @@ TEST_F(InputAreaDigestTest, ClearingThenTypingTheSameTextDigestsItAgain) {
 TEST_F(InputAreaDigestTest, ATextWrittenByTheProgramIsDigestedAtTheNextEvent) {
     // A file description arrives with "\r" breaks and is read back with "\r\n".
     const std::string description =
-        "/tmp/f.bin\r文件大小：3字节\r创建日期：2024年01月02日 03:04:05";
+        FileDescription("/tmp/f.bin", "3", Cp936(u8"2024年01月02日 03:04:05"));
     SetControlText(HashField, "FILEDIGEST");
     SetControlText(InputArea, description);
     Enter();

@@ -39,7 +39,7 @@ TEST_F(SimTest, ResetGivesTheWindowAsStartUpLeavesIt) {
     EXPECT_EQ(GetControlText(InputArea), InputHint);
     EXPECT_EQ(GetControlText(HashField), DropHint);
     EXPECT_EQ(GetControlText(ReferenceField), "");
-    EXPECT_EQ(GetControlText(CompareButton), "比较");
+    EXPECT_EQ(GetControlText(CompareButton), CompareButtonText);
     EXPECT_EQ(GetOptionState(Md5Option), 1);
     EXPECT_EQ(GetOptionState(Sha1Option), 0);
     EXPECT_EQ(GetOptionState(Crc32Option), 0);
@@ -143,7 +143,7 @@ TEST_F(SimTest, TypingTakesTheFocusAndOnlyEditableFieldsTakeIt) {
     EXPECT_EQ(TakeReports(), expected);
     EXPECT_EQ(GetControlText(ReferenceField), "ABC");
     EXPECT_EQ(GetControlText(HashField), DropHint);
-    EXPECT_EQ(GetControlText(SaveButton), "保存信息");
+    EXPECT_EQ(GetControlText(SaveButton), SaveButtonText);
 }
 
 TEST_F(SimTest, ProgramWritesAreRecordedAndQueueNothing) {

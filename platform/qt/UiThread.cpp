@@ -1,4 +1,4 @@
-#include "platform/qt/QtWindow.h"
+#include "platform/qt/UiThread.h"
 
 #include <QEvent>
 

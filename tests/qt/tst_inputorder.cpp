@@ -2,16 +2,16 @@
 // click's press and release, fast typing): each report is dispatched before any later input
 // takes effect, so a click from InputArea onto an option digests with the kind selected before.
 
-#include "JourneySupport.h"
+#include "QtTestSupport.h"
 
 #include "actions/InputAreaDigest.h"
+#include "app/Dispatch.h"
 
 #include <QWindow>
 
 #include <functional>
 
 using namespace qttest;
-using namespace journey;
 
 namespace {
 
@@ -71,13 +71,9 @@ QWindow* MainQWindow() {
     return MainWindowWidget()->windowHandle();
 }
 
-QPoint WindowPointOf(int id) {
-    return ControlWidget(id)->geometry().center();
-}
-
 } // namespace
 
-class ClickOrderTest : public QObject {
+class InputOrderTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -143,5 +139,5 @@ class ClickOrderTest : public QObject {
     }
 };
 
-QTEST_MAIN(ClickOrderTest)
-#include "tst_clickorder.moc"
+QTEST_MAIN(InputOrderTest)
+#include "tst_inputorder.moc"

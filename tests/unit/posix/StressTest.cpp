@@ -1,14 +1,17 @@
 // Many file requests at once while the UI thread keeps digesting typed text and clearing: every
-// worker ends with its own digest shown, and nothing is left open.
+// worker ends with its own digest shown, and nothing is left open. Open descriptors and running
+// threads are read from /proc.
 
-#include "compute/DigestEngine.h"
-#include "actions/InputAreaDigest.h"
 #include "actions/FileIntake.h"
+#include "actions/InputAreaDigest.h"
+#include "compute/DigestEngine.h"
 #include "ground/ControlTable.h"
-#include "seam/WindowSystem.h"
 #include "platform/sim/Sim.h"
+#include "seam/WindowSystem.h"
 
-#include "FileTestSupport.h"
+#include "support/FileAccess.h"
+#include "support/KnownDigests.h"
+#include "support/SimFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +20,12 @@
 #include <map>
 #include <set>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
-using filetest::TempFolder;
-using filetest::WritesTo;
+using namespace support;
 
-// Names of the entries of a /proc folder of this process: open descriptors or running threads.
-std::set<std::string> Entries(const char* folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
+using Stress = SimFixture;
 
 std::set<std::string> Added(const std::set<std::string>& before, const std::set<std::string>& now) {
     std::set<std::string> added;
@@ -51,18 +46,15 @@ std::string DescribeDescriptors(const std::set<std::string>& fds) {
 // Threads are gone some time after their last control write; waits for them without a fixed pause.
 bool WaitForThreadsToEnd(const std::set<std::string>& before) {
     for (int i = 0; i < 10000; ++i) {
-        if (Added(before, Entries("/proc/self/task")).empty())
+        if (Added(before, Listing("/proc/self/task")).empty())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
 }
 
-TEST(Stress, HundredFileRequestsWhileTheUiDigestsTextAndClears) {
+TEST_F(Stress, HundredFileRequestsWhileTheUiDigestsTextAndClears) {
     constexpr int Requests = 100;
-    sim::Reset();
-    ForgetLastSeenInput();
-    TempFolder folder;
     std::vector<std::string> paths;
     std::map<std::string, int> expected; // file digest -> times it must be shown
     for (int i = 0; i < Requests; ++i) {
@@ -71,8 +63,8 @@ TEST(Stress, HundredFileRequestsWhileTheUiDigestsTextAndClears) {
         ++expected[DigestOfBytes(DigestKind::Md5, content)];
     }
     ASSERT_EQ(expected.size(), static_cast<std::size_t>(Requests));
-    const auto fdsBefore = Entries("/proc/self/fd");
-    const auto threadsBefore = Entries("/proc/self/task");
+    const auto fdsBefore = Listing("/proc/self/fd");
+    const auto threadsBefore = Listing("/proc/self/task");
 
     const auto fileDigestsShown = [&] {
         std::map<std::string, int> shown;
@@ -109,7 +101,7 @@ TEST(Stress, HundredFileRequestsWhileTheUiDigestsTextAndClears) {
 
     EXPECT_EQ(fileDigestsShown(), expected) << "every worker shows its own digest, once";
     ASSERT_TRUE(WaitForThreadsToEnd(threadsBefore)) << "a worker did not end";
-    const auto leaked = Added(fdsBefore, Entries("/proc/self/fd"));
+    const auto leaked = Added(fdsBefore, Listing("/proc/self/fd"));
     EXPECT_TRUE(leaked.empty()) << DescribeDescriptors(leaked);
     EXPECT_EQ(CurrentFilePathCopy(), paths.back());
 
@@ -121,7 +113,7 @@ TEST(Stress, HundredFileRequestsWhileTheUiDigestsTextAndClears) {
     sim::Type(InputArea, "abc");
     sim::Focus(std::nullopt);
     sim::RunPendingEvents();
-    EXPECT_EQ(GetControlText(HashField), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(GetControlText(HashField), Md5OfAbc);
 }
 
 } // namespace

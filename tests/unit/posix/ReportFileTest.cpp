@@ -3,11 +3,14 @@
 
 #include "seam/ReportFile.h"
 
-#include "FileTestSupport.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
@@ -51,7 +54,7 @@ bool WaitUntilClosed(const std::string& path) {
 
 class ReportFileTest : public ::testing::Test {
   protected:
-    filetest::TempFolder folder_;
+    support::TempFolder folder_;
 };
 
 TEST_F(ReportFileTest, SlowFifoReaderNeitherHoldsUpTheCallerNorLosesBytes) {

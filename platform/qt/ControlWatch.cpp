@@ -1,18 +1,29 @@
-#include "platform/qt/QtWindow.h"
+#include "platform/qt/ControlWatch.h"
 
+#include "platform/qt/EventQueue.h"
+#include "platform/qt/FileDrops.h"
 #include "platform/qt/KeyboardRules.h"
+#include "platform/qt/WindowWidgets.h"
+#include "seam/WindowSystem.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 
-// Focus reports of the edits, and the window's keyboard rules for every control.
+// Focus reports of the edits, the window's keyboard rules for every control, and file drags
+// anywhere once the window takes file drops.
 class ControlWatcher : public QObject {
   public:
     using QObject::QObject;
+
+    bool takesFileDrops = false;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -22,11 +33,14 @@ class ControlWatcher : public QObject {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
             ReportFocus(watched, static_cast<QFocusEvent*>(event));
-            break;
+            return false;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return takesFileDrops && TakeFileDrag(static_cast<QDropEvent*>(event));
         default:
-            break;
+            return false;
         }
-        return false;
     }
 
   private:
@@ -42,16 +56,23 @@ class ControlWatcher : public QObject {
     }
 };
 
+// The watcher of the current window; it dies with the window.
+QPointer<ControlWatcher> Watcher;
+
 } // namespace
 
 void WatchControls(QWidget* window) {
     auto* watcher = new ControlWatcher(window);
+    Watcher = watcher;
     window->installEventFilter(watcher);
     for (int id = 0; id < ControlCount; ++id) {
         QWidget* control = ControlWidget(id);
         if (control == nullptr)
             continue;
         control->installEventFilter(watcher);
+        // The edits take drops themselves (as text); they show file drags to the watcher first.
+        if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(control))
+            scrollArea->viewport()->installEventFilter(watcher);
         if (auto* button = qobject_cast<QAbstractButton*>(control))
             QObject::connect(button, &QAbstractButton::clicked, watcher,
                              [id] { PostControlEvent(id, ClickedNotification); });
@@ -60,4 +81,12 @@ void WatchControls(QWidget* window) {
             QObject::connect(edit, &QLineEdit::textEdited, watcher,
                              [id] { PostControlEvent(id, TextChangedNotification); });
     }
+}
+
+void AcceptFileDrops() {
+    QWidget* window = MainWindowWidget();
+    if (window == nullptr || Watcher.isNull())
+        return;
+    window->setAcceptDrops(true);
+    Watcher->takesFileDrops = true;
 }

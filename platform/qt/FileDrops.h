@@ -1,0 +1,9 @@
+#pragma once
+// Files dropped on the window. FileDrops.cpp also defines the drop list of seam/WindowSystem.h.
+
+class QDropEvent;
+
+// Takes a drag (enter, move or drop) that carries local files, as a copy; each drop is queued as
+// FilesDropped with its list of paths. False for anything else, which the widgets handle as they
+// always do.
+bool TakeFileDrag(QDropEvent* event);

@@ -1,0 +1,132 @@
+#include "compute/DigestEngine.h"
+#include "compute/FileSource.h"
+
+#include "support/KnownDigests.h"
+#include "support/RandomBytes.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using namespace support;
+
+class DigestOfFileTest : public ::testing::Test {
+  protected:
+    TempFolder folder;
+};
+
+TEST_F(DigestOfFileTest, FileDigestEqualsByteDigestAtBlockBoundaries) {
+    const std::size_t block = FileSource::BlockSize;
+    const std::size_t ring = FileSource::BlockSize * FileSource::BlockCount;
+    const std::size_t sizes[] = {0,
+                                 1,
+                                 1023,
+                                 1024,
+                                 1025,
+                                 4095,
+                                 4096,
+                                 4097,
+                                 8192,
+                                 8193,
+                                 block - 1,
+                                 block,
+                                 block + 1,
+                                 ring - 1,
+                                 ring,
+                                 ring + 1,
+                                 3 * ring + 4096,
+                                 5 * ring + 12345};
+    for (std::size_t size : sizes) {
+        const std::string bytes = RandomBytes(size, static_cast<unsigned>(size));
+        const std::string path = folder.Write("content.bin", bytes);
+        for (DigestKind kind : AllDigestKinds)
+            EXPECT_EQ(DigestOfFile(kind, path), DigestOfBytes(kind, bytes))
+                << "size " << size << ", kind " << static_cast<int>(kind);
+    }
+}
+
+TEST_F(DigestOfFileTest, EmptyFileGivesTheDigestsOfNothing) {
+    const std::string path = folder.Write("empty", "");
+    EXPECT_EQ(DigestOfFile(DigestKind::Md5, path), Md5OfEmpty);
+    EXPECT_EQ(DigestOfFile(DigestKind::Sha1, path), Sha1OfEmpty);
+    EXPECT_EQ(DigestOfFile(DigestKind::Crc32, path), Crc32OfEmpty);
+}
+
+TEST_F(DigestOfFileTest, ReadsKeepTheirUnitsAndEndEmptyWithAndWithoutReadAhead) {
+    const std::size_t size = FileSource::BlockSize * FileSource::BlockCount * 2 + 1500;
+    const std::string bytes = RandomBytes(size, 3);
+    const std::string path = folder.Write("units.bin", bytes);
+    for (bool readAhead : {true, false}) {
+        FileSource file(readAhead);
+        ASSERT_TRUE(file.Open(path));
+        std::string read;
+        std::size_t shortReads = 0;
+        for (auto unit = file.Read(1024); !unit.empty(); unit = file.Read(1024)) {
+            read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
+            shortReads += unit.size() < 1024;
+        }
+        EXPECT_EQ(read, bytes) << "read-ahead " << readAhead;
+        EXPECT_EQ(shortReads, 1u);
+        EXPECT_TRUE(file.Read(1024).empty());
+    }
+}
+
+TEST_F(DigestOfFileTest, SparseFileOverFourGibibytesIsDigestedWhole) {
+    const std::uint64_t size = (std::uint64_t{1} << 32) + 5000;
+    const std::string path = folder.Write("sparse.bin", "");
+    fs::resize_file(path, size);
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        const std::pair<std::uint64_t, std::string> marks[] = {
+            {0, "start of the file"},
+            {(std::uint64_t{1} << 32) - 7, "across 4 GiB"},
+            {size - 9, "last byte"}};
+        for (const auto& [offset, text] : marks) {
+            file.seekp(std::streamoff(offset));
+            ASSERT_TRUE(file.write(text.data(), std::streamsize(text.size())));
+        }
+    }
+    ASSERT_EQ(fs::file_size(path), size);
+    // Computed once over the same content by an independent CRC-32 (Python's zlib.crc32).
+    EXPECT_EQ(DigestOfFile(DigestKind::Crc32, path), "C96C6C1F");
+}
+
+TEST_F(DigestOfFileTest, ConcurrentDigestsShareNothing) {
+    const std::string first = RandomBytes(300000, 21);
+    const std::string second = RandomBytes(70001, 22);
+    const std::string paths[] = {folder.Write("first.bin", first),
+                                 folder.Write("second.bin", second)};
+    const std::string* contents[] = {&first, &second};
+    std::string expected[2][3];
+    for (int f = 0; f < 2; ++f)
+        for (int k = 0; k < 3; ++k)
+            expected[f][k] = DigestOfBytes(AllDigestKinds[k], *contents[f]);
+
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                const int f = (t + round) % 2;
+                const int k = (t + round) % 3;
+                if (DigestOfFile(AllDigestKinds[k], paths[f]) != expected[f][k])
+                    ++mismatches;
+                if (DigestOfBytes(AllDigestKinds[k], *contents[1 - f]) != expected[1 - f][k])
+                    ++mismatches;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, 0);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// Files that only a POSIX system has or treats its own way: names that are not UTF-8, FIFOs,
+// sockets and devices, permission bits, and read leases against writers in other processes.
+
+#include "compute/DigestEngine.h"
+#include "compute/FileSource.h"
+
+#include "support/FileAccess.h"
+#include "support/KnownDigests.h"
+#include "support/RandomBytes.h"
+#include "support/TempFolder.h"
+#include "support/posix/HoldingProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace support;
+
+class DigestOfFilePosixTest : public ::testing::Test {
+  protected:
+    TempFolder folder;
+};
+
+// Whether the temporary folder's file system grants read leases at all; without them files are
+// read unguarded, by design.
+bool LeasesWork(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    const bool granted = fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    fcntl(fd, F_SETLEASE, F_UNLCK);
+    close(fd);
+    return granted;
+}
+
+TEST_F(DigestOfFilePosixTest, PathBytesAreTakenAsTheyAre) {
+    const std::string notUtf8 = "\xFF\xFE\xB0\xA1.bin";
+    const std::string path = folder.Write(notUtf8, "abc");
+    EXPECT_EQ(DigestOfFile(DigestKind::Crc32, path), Crc32OfAbc);
+    EXPECT_EQ(DigestOfFile(DigestKind::Md5, folder / "\xFF\xFE.none"), "");
+}
+
+TEST_F(DigestOfFilePosixTest, WhatCannotBeOpenedGivesTheFailureText) {
+    const std::string fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socketPath = folder / "socket";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const std::string paths[] = {folder / "missing", "",          folder.Path(), fifo,
+                                 socketPath,         "/dev/zero", "/dev/null"};
+    const std::size_t descriptorsBefore = Listing("/proc/self/fd").size();
+    for (const std::string& path : paths)
+        for (DigestKind kind : AllDigestKinds) {
+            // A FIFO or a device must not hold the call: give it a deadline.
+            auto digest = std::async(std::launch::async, DigestOfFile, kind, path);
+            if (digest.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                ADD_FAILURE() << "digest of " << path << " did not return";
+                close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+                std::quick_exit(1);
+            }
+            EXPECT_EQ(digest.get(), UnopenedText(kind)) << path;
+        }
+    EXPECT_EQ(Listing("/proc/self/fd").size(), descriptorsBefore);
+    close(listener);
+}
+
+TEST_F(DigestOfFilePosixTest, FileWithoutReadPermissionCannotBeOpened) {
+    const std::string path = folder.Write("secret", "abc");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    // The superuser reads anything, so a child drops to an ordinary user first.
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        for (DigestKind kind : AllDigestKinds)
+            if (DigestOfFile(kind, path) != UnopenedText(kind))
+                _exit(1);
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a digest came back, 2: could not drop privileges";
+}
+
+TEST_F(DigestOfFilePosixTest, FileHeldOpenForWritingByAnotherProcessCannotBeOpened) {
+    const std::string bytes = RandomBytes(10000, 7);
+    const std::string path = folder.Write("busy.bin", bytes);
+    if (!LeasesWork(path))
+        GTEST_SKIP() << "no leases on this file system";
+    {
+        HoldingProcess writer(path, O_WRONLY);
+        ASSERT_TRUE(writer.Holding());
+        for (DigestKind kind : AllDigestKinds)
+            EXPECT_EQ(DigestOfFile(kind, path), UnopenedText(kind));
+    }
+    {
+        HoldingProcess reader(path, O_RDONLY);
+        ASSERT_TRUE(reader.Holding());
+        for (DigestKind kind : AllDigestKinds)
+            EXPECT_EQ(DigestOfFile(kind, path), DigestOfBytes(kind, bytes)) << "readers share";
+    }
+}
+
+TEST_F(DigestOfFilePosixTest, WriterIsNeverHeldUpAndReadingStopsWhenItAsks) {
+    // Twice the ring, so the helper thread is still reading when the writer comes.
+    const std::size_t size = 2 * FileSource::BlockCount * FileSource::BlockSize;
+    const std::string bytes = RandomBytes(size, 11);
+    const std::string path = folder.Write("guarded.bin", bytes);
+    if (!LeasesWork(path))
+        GTEST_SKIP() << "no leases on this file system";
+    for (bool readAhead : {true, false}) {
+        FileSource file(readAhead);
+        ASSERT_TRUE(file.Open(path));
+        std::string read;
+        for (int i = 0; i < 5; ++i) {
+            const auto unit = file.Read(1024);
+            read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
+        }
+        // A non-blocking attempt fails at once but breaks our lease all the same, which also
+        // signals this process.
+        HoldingProcess attempt(path, O_WRONLY | O_NONBLOCK);
+        EXPECT_FALSE(attempt.Holding());
+        for (auto unit = file.Read(4096); !unit.empty(); unit = file.Read(4096))
+            read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
+        EXPECT_LT(read.size(), bytes.size()) << "read-ahead " << readAhead;
+        EXPECT_EQ(read, bytes.substr(0, read.size())) << "read-ahead " << readAhead;
+        EXPECT_FALSE(file.Intact());
+        // Still open here: a blocking writer gets in without waiting for lease-break-time.
+        HoldingProcess writer(path, O_WRONLY);
+        EXPECT_TRUE(writer.Holding());
+    }
+}
+
+TEST_F(DigestOfFilePosixTest, UndisturbedReadIsIntact) {
+    const std::string bytes = RandomBytes(FileSource::BlockSize + 10, 12);
+    const std::string path = folder.Write("calm.bin", bytes);
+    FileSource file;
+    ASSERT_TRUE(file.Open(path));
+    while (!file.Read(4096).empty()) {
+    }
+    EXPECT_TRUE(file.Intact());
+}
+
+} // namespace

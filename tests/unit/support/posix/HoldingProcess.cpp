@@ -1,0 +1,48 @@
+#include "support/posix/HoldingProcess.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace support {
+
+HoldingProcess::HoldingProcess(const std::string& file, int flags) {
+    int ready[2];
+    int finish[2];
+    if (pipe(ready) != 0)
+        return;
+    if (pipe(finish) != 0) {
+        close(ready[0]);
+        close(ready[1]);
+        return;
+    }
+    const char* name = file.c_str();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only system calls in the child of a threaded process.
+        close(ready[0]);
+        close(finish[1]);
+        const int fd = open(name, flags);
+        const char opened = fd >= 0 ? '1' : '0';
+        (void)!write(ready[1], &opened, 1);
+        char ignored;
+        (void)!read(finish[0], &ignored, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(finish[0]);
+    finish_ = finish[1];
+    char opened = '0';
+    if (pid_ > 0 && read(ready[0], &opened, 1) == 1)
+        holding_ = opened == '1';
+    close(ready[0]);
+}
+
+HoldingProcess::~HoldingProcess() {
+    if (finish_ >= 0)
+        close(finish_);
+    if (pid_ > 0)
+        waitpid(pid_, nullptr, 0);
+}
+
+} // namespace support
