@@ -4,6 +4,7 @@
 
 #include "ground/ControlTable.h"
 #include "ground/WindowEvent.h"
+#include "os/windows/WideText.h"
 
 #include <windows.h>
 
@@ -67,9 +68,6 @@ template <class Work> auto RunOnUiThread(Work work) -> decltype(work()) {
     }
 }
 
-// --- Text at the control edge ---
-std::wstring WideFromCp936(std::string_view text);
-// Whatever code page 936 lacks becomes "?", as an 8-bit text interface shows it.
-std::string Cp936FromWide(std::wstring_view text);
+// --- Text at the control edge: code page 936 through os/windows/WideText.h, and line breaks ---
 // Every line break ("\r\n", "\r" or "\n") as "\r\n".
 std::wstring WithCrLfBreaks(std::wstring_view text);
