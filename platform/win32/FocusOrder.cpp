@@ -11,11 +11,9 @@ bool CanTakeFocus(HWND handle) {
     return handle != nullptr && IsWindowEnabled(handle) && IsWindowVisible(handle);
 }
 
-void GiveFocus(int control, HWND handle) {
+// The window is no dialog box: a field reached by Tab keeps its caret and selection as they were.
+void GiveFocus(HWND handle) {
     SetFocus(handle);
-    // As in a dialog box: a field reached by the keyboard has its text selected, ready to copy.
-    if (ControlTable[static_cast<std::size_t>(control)].kind == ControlKind::SingleLineEdit)
-        SendMessageW(handle, EM_SETSEL, 0, -1);
 }
 
 } // namespace
@@ -30,10 +28,9 @@ void MoveFocus(bool forward) {
                        : static_cast<int>(std::distance(FocusOrder.begin(), found));
     for (int step = 0; step < count; ++step) {
         position = ((forward ? position + 1 : position - 1) % count + count) % count;
-        const int control = FocusOrder[static_cast<std::size_t>(position)];
-        const HWND handle = ControlHandle(control);
+        const HWND handle = ControlHandle(FocusOrder[static_cast<std::size_t>(position)]);
         if (CanTakeFocus(handle)) {
-            GiveFocus(control, handle);
+            GiveFocus(handle);
             return;
         }
     }
