@@ -1,0 +1,162 @@
+#include "platform/win32/Win32Window.h"
+
+#include "ground/Texts.h"
+#include "seam/WindowSystem.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr wchar_t MainWindowClass[] = L"VelorinHashMainWindow";
+// A title bar with a system menu, minimise and close boxes; no sizing border, no maximise box.
+constexpr DWORD MainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr WORD IconResource = 1;
+
+HWND TheMainWindow = nullptr; // UI thread only
+
+void OnCommand(WPARAM wParam, LPARAM lParam) {
+    const auto sender = reinterpret_cast<HWND>(lParam);
+    if (sender == nullptr) {
+        // Tab and Shift+Tab from the accelerator table: they move the focus and make no event.
+        if (HIWORD(wParam) == 1 && LOWORD(wParam) == NextControlCommand)
+            MoveFocus(true);
+        else if (HIWORD(wParam) == 1 && LOWORD(wParam) == PreviousControlCommand)
+            MoveFocus(false);
+        return;
+    }
+    const int control = ControlOfHandle(sender);
+    if (control < 0)
+        return;
+    const WORD notification = HIWORD(wParam);
+    if (IsOptionButton(control) && notification == BN_CLICKED) {
+        if (OptionTakingFocus(control))
+            return;
+        SelectOptionButton(control);
+    }
+    QueueControlEvent(control, notification);
+}
+
+// The focus goes back to the control that had it when the window was last active.
+void PassFocusOn() {
+    const HWND last = ControlHandle(LastFocusedControl());
+    if (last != nullptr && IsWindowEnabled(last) && IsWindowVisible(last))
+        SetFocus(last);
+}
+
+LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        OnCommand(wParam, lParam);
+        return 0;
+    case WM_DROPFILES: {
+        WindowEvent dropped;
+        dropped.kind = EventKind::FilesDropped;
+        dropped.dropHandle = reinterpret_cast<std::uintptr_t>(reinterpret_cast<HDROP>(wParam));
+        QueueWindowEvent(dropped);
+        return 0;
+    }
+    case WM_CLOSE: {
+        // Neither destroyed nor hidden: the loop ends and shutdown takes the window down.
+        WindowEvent request;
+        request.kind = EventKind::CloseRequest;
+        QueueWindowEvent(request);
+        return 0;
+    }
+    case WM_SETFOCUS:
+        PassFocusOn();
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void RegisterMainWindowClass(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = MainWindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IconResource));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = MainWindowClass;
+    RegisterClassExW(&windowClass);
+}
+
+// The outer rectangle for the client area, cut to the screen and centred on it.
+RECT MainWindowPlace() {
+    RECT outer{0, 0, ClientWidth, ClientHeight};
+    AdjustWindowRect(&outer, MainWindowStyle, FALSE);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int width = std::min<int>(outer.right - outer.left, screenWidth);
+    const int height = std::min<int>(outer.bottom - outer.top, screenHeight);
+    const int left = (screenWidth - width) / 2;
+    const int top = (screenHeight - height) / 2;
+    return RECT{left, top, left + width, top + height};
+}
+
+} // namespace
+
+HWND MainWindowHandle() {
+    return TheMainWindow;
+}
+
+void PreparePlatform(int, char**) {
+    // Libraries are never looked for in the current folder.
+    SetDllDirectoryW(L"");
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&controls);
+    // A single-threaded apartment for the shell's services, kept until the process ends.
+    CoInitialize(nullptr);
+    BecomeUiThread();
+    RegisterMainWindowClass(GetModuleHandleW(nullptr));
+}
+
+bool BuildMainWindow() {
+    DestroyMainWindow();
+    const RECT place = MainWindowPlace();
+    const std::wstring title = WideFromCp936(MainWindowTitle);
+    const HWND window =
+        CreateWindowExW(0, MainWindowClass, title.c_str(), MainWindowStyle, place.left, place.top,
+                        place.right - place.left, place.bottom - place.top, nullptr, nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr)
+        return false;
+    TheMainWindow = window;
+    ShowWindow(window, SW_SHOWNORMAL);
+    CreateControls(window);
+    CreateAccelerators();
+    return true;
+}
+
+void MakeMainWindowTopmost() {
+    if (TheMainWindow != nullptr)
+        SetWindowPos(TheMainWindow, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+}
+
+void AcceptFileDrops() {
+    if (TheMainWindow != nullptr)
+        DragAcceptFiles(TheMainWindow, TRUE);
+}
+
+void DestroyMainWindow() {
+    const HWND window = TheMainWindow;
+    // Forgotten first: the reports the controls make while they go are nobody's, and a worker's
+    // later call finds no control.
+    TheMainWindow = nullptr;
+    ForgetControls();
+    NoteFocusedControl(-1);
+    DestroyAccelerators();
+    if (window != nullptr)
+        DestroyWindow(window);
+    ReleaseOptionFonts();
+}
