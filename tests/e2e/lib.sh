@@ -4,6 +4,8 @@
 # A journey is a bash script that ctest runs as `bash journey.sh PROGRAM`, with these set by
 # tests/e2e/CMakeLists.txt (add_e2e_journey): E2E_SOURCE_DIR (the project's sources, for the
 # control table), E2E_ARTIFACTS (screenshots and logs, kept), E2E_DRAG_SOURCE (helper program).
+# E2E_LAUNCHER, set after sourcing this file, holds the words put before the program to start it
+# (none: the program itself; windows/wine.sh puts Wine there).
 #
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_begin "$1"                        # display + window manager + program, window active
@@ -35,6 +37,7 @@ mkdir -p "$E2E_ARTIFACTS"
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/velorin-e2e.XXXXXX")
 E2E_PIDS=()      # helpers to end on exit, newest last
+E2E_LAUNCHER=()  # what starts the program, before its path
 E2E_PID=""       # the program
 E2E_WINDOW=""    # its main window
 E2E_ORIGIN_X=0   # its client area's top-left on the screen
@@ -130,7 +133,10 @@ e2e_start_program() {
     local program
     program=$(realpath -- "$1")
     [ -x "$program" ] || e2e_fail "no program at $1"
-    (cd "$E2E_TMP" && exec "$program") >"$E2E_TMP/program.log" 2>&1 &
+    local started
+    started=$(date +%s%N)
+    (cd "$E2E_TMP" && exec ${E2E_LAUNCHER[@]+"${E2E_LAUNCHER[@]}"} "$program") \
+        >"$E2E_TMP/program.log" 2>&1 &
     E2E_PID=$!
     local deadline=$((SECONDS + 20))
     until E2E_WINDOW=$(e2e_find_window "$E2E_PID" "$E2E_TITLE") && [ -n "$E2E_WINDOW" ]; do
@@ -138,6 +144,7 @@ e2e_start_program() {
         [ "$SECONDS" -ge "$deadline" ] && e2e_fail "the window did not appear"
         sleep 0.05
     done
+    e2e_log "window shown $((($(date +%s%N) - started) / 1000000)) ms after the start"
     e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || xdotool windowactivate --sync "$E2E_WINDOW"
     # The window manager may still centre the frame once it knows it; let the place settle.
     sleep 0.3
@@ -199,13 +206,14 @@ e2e_paste() {
 }
 
 # Copies the focused control's whole text (ctrl+a, ctrl+c) and prints it. An empty control
-# copies nothing, which the marker left on the clipboard shows.
+# copies nothing, which the marker left on the clipboard shows. The text ends at a NUL: Wine's
+# rich edit hands over a NUL and stray bytes after its text.
 e2e_read_focused() {
     local marker="e2e-nothing-copied-$RANDOM$RANDOM" text
     e2e_set_clipboard "$marker"
     e2e_key ctrl+a ctrl+c
     sleep 0.2
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    text=$(xclip -o -selection clipboard 2>/dev/null | head -z -n1 | tr -d '\0' || true)
     [ "$text" = "$marker" ] && text=""
     printf '%s' "$text"
 }
