@@ -296,6 +296,22 @@ e2e_read_message_box() {
     printf '%s|%s' "$title" "$text"
 }
 
+# --- Expected values, from other tools than the program's ---
+
+# The digest (md5, sha1 or crc32) of the bytes on standard input, as the program shows it.
+e2e_digest_of_bytes() {
+    python3 -c 'import sys, hashlib, zlib
+data, kind = sys.stdin.buffer.read(), sys.argv[1]
+print("%08X" % zlib.crc32(data) if kind == "crc32" else hashlib.new(kind, data).hexdigest().upper())' "$1"
+}
+
+# The digest a typed text must show: over its code page 936 bytes, each line break as CR LF.
+e2e_digest() {
+    printf '%s' "$2" | iconv -f UTF-8 -t CP936 | sed 's/$/\r/; $ s/\r$//' | e2e_digest_of_bytes "$1"
+}
+
+e2e_file_digest() { e2e_digest_of_bytes "$1" <"$2"; }
+
 # --- Results ---
 
 e2e_screenshot() {
