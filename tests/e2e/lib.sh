@@ -175,10 +175,19 @@ e2e_control_point() {
     echo "$((E2E_ORIGIN_X + x + w / 2)) $((E2E_ORIGIN_Y + y + h / 2))"
 }
 
+# Moves the pointer there and waits until it is; --sync would wait for a move that never comes when
+# the pointer is there already (a second click on the same control), for many seconds.
+e2e_point_at() {
+    local at
+    at=$(xdotool getmouselocation | awk '{sub("x:", "", $1); sub("y:", "", $2); print $1, $2}')
+    [ "$at" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
+}
+
 e2e_click() {
     local x y
     read -r x y < <(e2e_control_point "$1")
-    xdotool mousemove --sync "$x" "$y" click "${2:-1}"
+    e2e_point_at "$x" "$y"
+    xdotool click "${2:-1}"
     sleep 0.15
 }
 

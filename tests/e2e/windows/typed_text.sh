@@ -15,26 +15,10 @@ EOF
 chmod +x "$E2E_TMP/bin/xdg-open"
 export PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/xdg-open"
 
-# ASCII at a brisk pace; anything else at the pace Chinese needs.
-type_line() {
-    if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
-        xdotool type --delay 30 -- "$1"
-    else
-        e2e_type "$1"
-    fi
-}
-
-# Replaces InputArea's text by typing, reads it back, then clicks into ReferenceField.
+# Replaces InputArea's text by typing, then clicks into ReferenceField.
 type_text_and_leave() {
     e2e_click InputArea
-    e2e_key ctrl+a
-    local line first=1
-    while IFS= read -r line; do
-        [ "$first" = 1 ] || e2e_key Return
-        first=0
-        [ -n "$line" ] && type_line "$line"
-    done <<<"$1"
-    e2e_expect_eq "typed text arrived whole" "$1" "$(e2e_read_focused)"
+    e2e_type_text "$1"
     e2e_click ReferenceField
 }
 
@@ -73,14 +57,14 @@ e2e_click Sha1Option
 e2e_expect_control "unchanged text keeps its MD5" HashField "$(e2e_digest md5 "$text")"
 e2e_click InputArea
 e2e_key ctrl+End
-type_line " more"
+xdotool type --delay 30 " more"
 e2e_click Crc32Option
 e2e_expect_control "new text in the kind selected before the click" HashField \
     "$(e2e_digest sha1 "$text more")"
 
 # The clear button empties the three fields; the same text then gives a digest again.
 e2e_click ReferenceField
-type_line "some reference"
+xdotool type --delay 30 "some reference"
 e2e_click ClearButton
 e2e_expect_control "InputArea cleared" InputArea ""
 e2e_expect_control "HashField cleared" HashField ""

@@ -6,6 +6,7 @@
 #   source "$(dirname "$0")/wine.sh"
 #   e2e_begin "$1"                          # as in lib.sh, under Wine
 #   e2e_windows_path "$file"                # Z:\... as the program sees it
+#   e2e_type_text "中文"                     # the focused control's text replaced by typing
 #   e2e_read_message_box "注意！"            # "title|text", read with the helper, then OK
 #   e2e_expect_focus ClearButton            # the control that has the keyboard focus
 #   e2e_wine program.exe args...            # another Windows program in the same prefix
@@ -18,7 +19,9 @@ E2E_LAUNCHER=("$E2E_SOURCE_DIR/tools/wine-run.sh" --prefix "$E2E_WINEPREFIX")
 
 e2e_wine() { "${E2E_LAUNCHER[@]}" "$@"; }
 
-e2e_windows_path() { e2e_wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+# An absolute path as Windows programs under Wine name it: the prefix's drive Z: is the root.
+# (winepath stops at 260 characters.)
+e2e_windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # Wine's desktop process serves the clipboard on the X display it was started on, and stays about
 # a second after the last program of the prefix has ended. A journey on a new display waits until
@@ -36,6 +39,30 @@ e2e_begin() {
     e2e_start_display
     e2e_until 20 e2e_no_foreign_desktop || e2e_fail "Wine's desktop of another display stayed"
     e2e_start_program "$1"
+}
+
+# Replaces the focused control's text by typing it, line by line: ASCII at a brisk pace, the rest at
+# the pace Chinese needs. For a character that no key has, xdotool binds it to a spare key for a
+# moment, a change that Wine now and then takes in too late, losing or repeating the character; so
+# the text is read back and typed again, up to three times, until it arrived whole.
+e2e_type_text() {
+    local attempt line first
+    for attempt in 1 2 3; do
+        e2e_key ctrl+a
+        first=1
+        while IFS= read -r line; do
+            [ "$first" = 1 ] || e2e_key Return
+            first=0
+            if LC_ALL=C grep -q '^[ -~]*$' <<<"$line"; then
+                xdotool type --delay 30 -- "$line"
+            else
+                e2e_type "$line"
+            fi
+        done <<<"$1"
+        [ "$(e2e_read_focused)" = "$1" ] && return 0
+        e2e_log "typing again: the text arrived broken ($attempt)"
+    done
+    e2e_fail "typed text did not arrive whole in three tries: [$1]"
 }
 
 # The foreground window as the helper lists it: its title, then "id<TAB>class<TAB>text" for each
