@@ -335,6 +335,16 @@ e2e_expect_eq() {
     e2e_log "ok: $1"
 }
 
+# Checks a file's bytes against a file of the bytes expected; both shown in hex when they differ.
+e2e_expect_file_bytes() {
+    if ! cmp -s "$2" "$3"; then
+        e2e_log "expected: $(od -An -tx1 "$2" | tr -d '\n')"
+        e2e_log "written:  $(od -An -tx1 "$3" 2>/dev/null | tr -d '\n')"
+        e2e_fail "$1: the bytes differ"
+    fi
+    e2e_log "ok: $1"
+}
+
 # Checks a control's text, reading it again for a while first: workers and the loop may still be
 # at it.
 e2e_expect_control() {
