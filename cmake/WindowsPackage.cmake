@@ -34,8 +34,8 @@ set(CPACK_NSIS_COMPRESSOR lzma)
 # where only 64-bit programs can.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-include(CPack)
-
-# Where they land, for the journey that installs them.
+# Where they land, for the journey that installs them. (Before CPack, which leaves the file name
+# of its source package behind.)
 set(VELORIN_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip)
 set(VELORIN_WINDOWS_SETUP ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}-setup.exe)
+include(CPack)
