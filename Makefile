@@ -20,16 +20,20 @@ run: build
 
 test: build windows
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory test-windows
+	@cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The Windows program and its tests, cross-built with mingw-w64 into $(WINBUILD); tests run under Wine.
+# The Windows program, its packages and its tests, cross-built with mingw-w64 into $(WINBUILD):
+# velorin-hash.exe, a zip and an installer (velorin-hash-<version>-win64.zip, -win64-setup.exe).
+# The tests run under Wine; the end-to-end journeys drag files from a program of the Linux build.
 WINBUILD ?= build-windows
 windows: deps
 	@cmake -S . -B $(WINBUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake \
-		-DCMAKE_BUILD_TYPE=Release >/dev/null
+		-DCMAKE_BUILD_TYPE=Release \
+		-DVELORIN_E2E_DRAG_SOURCE=$(abspath $(BUILD))/tests/e2e/e2e_drag_source >/dev/null
 	@cmake --build $(WINBUILD) -j $(JOBS)
+	@cd $(WINBUILD) && cpack >/dev/null && echo "Windows packages: $$(ls velorin-hash-*-win64*)"
 
-test-windows: windows
+test-windows: build windows
 	@cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build

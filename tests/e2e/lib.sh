@@ -4,6 +4,8 @@
 # A journey is a bash script that ctest runs as `bash journey.sh PROGRAM`, with these set by
 # tests/e2e/CMakeLists.txt (add_e2e_journey): E2E_SOURCE_DIR (the project's sources, for the
 # control table), E2E_ARTIFACTS (screenshots and logs, kept), E2E_DRAG_SOURCE (helper program).
+# E2E_LAUNCHER, set after sourcing this file, holds the words put before the program to start it
+# (none: the program itself; windows/wine.sh puts Wine there).
 #
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_begin "$1"                        # display + window manager + program, window active
@@ -35,6 +37,7 @@ mkdir -p "$E2E_ARTIFACTS"
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/velorin-e2e.XXXXXX")
 E2E_PIDS=()      # helpers to end on exit, newest last
+E2E_LAUNCHER=()  # what starts the program, before its path
 E2E_PID=""       # the program
 E2E_WINDOW=""    # its main window
 E2E_ORIGIN_X=0   # its client area's top-left on the screen
@@ -130,7 +133,10 @@ e2e_start_program() {
     local program
     program=$(realpath -- "$1")
     [ -x "$program" ] || e2e_fail "no program at $1"
-    (cd "$E2E_TMP" && exec "$program") >"$E2E_TMP/program.log" 2>&1 &
+    local started
+    started=$(date +%s%N)
+    (cd "$E2E_TMP" && exec ${E2E_LAUNCHER[@]+"${E2E_LAUNCHER[@]}"} "$program") \
+        >"$E2E_TMP/program.log" 2>&1 &
     E2E_PID=$!
     local deadline=$((SECONDS + 20))
     until E2E_WINDOW=$(e2e_find_window "$E2E_PID" "$E2E_TITLE") && [ -n "$E2E_WINDOW" ]; do
@@ -138,6 +144,7 @@ e2e_start_program() {
         [ "$SECONDS" -ge "$deadline" ] && e2e_fail "the window did not appear"
         sleep 0.05
     done
+    e2e_log "window shown $((($(date +%s%N) - started) / 1000000)) ms after the start"
     e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || xdotool windowactivate --sync "$E2E_WINDOW"
     # The window manager may still centre the frame once it knows it; let the place settle.
     sleep 0.3
@@ -168,10 +175,19 @@ e2e_control_point() {
     echo "$((E2E_ORIGIN_X + x + w / 2)) $((E2E_ORIGIN_Y + y + h / 2))"
 }
 
+# Moves the pointer there and waits until it is; --sync would wait for a move that never comes when
+# the pointer is there already (a second click on the same control), for many seconds.
+e2e_point_at() {
+    local at
+    at=$(xdotool getmouselocation | awk '{sub("x:", "", $1); sub("y:", "", $2); print $1, $2}')
+    [ "$at" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
+}
+
 e2e_click() {
     local x y
     read -r x y < <(e2e_control_point "$1")
-    xdotool mousemove --sync "$x" "$y" click "${2:-1}"
+    e2e_point_at "$x" "$y"
+    xdotool click "${2:-1}"
     sleep 0.15
 }
 
@@ -199,13 +215,14 @@ e2e_paste() {
 }
 
 # Copies the focused control's whole text (ctrl+a, ctrl+c) and prints it. An empty control
-# copies nothing, which the marker left on the clipboard shows.
+# copies nothing, which the marker left on the clipboard shows. The text ends at a NUL: Wine's
+# rich edit hands over a NUL and stray bytes after its text.
 e2e_read_focused() {
     local marker="e2e-nothing-copied-$RANDOM$RANDOM" text
     e2e_set_clipboard "$marker"
     e2e_key ctrl+a ctrl+c
     sleep 0.2
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    text=$(xclip -o -selection clipboard 2>/dev/null | head -z -n1 | tr -d '\0' || true)
     [ "$text" = "$marker" ] && text=""
     printf '%s' "$text"
 }
@@ -288,6 +305,22 @@ e2e_read_message_box() {
     printf '%s|%s' "$title" "$text"
 }
 
+# --- Expected values, from other tools than the program's ---
+
+# The digest (md5, sha1 or crc32) of the bytes on standard input, as the program shows it.
+e2e_digest_of_bytes() {
+    python3 -c 'import sys, hashlib, zlib
+data, kind = sys.stdin.buffer.read(), sys.argv[1]
+print("%08X" % zlib.crc32(data) if kind == "crc32" else hashlib.new(kind, data).hexdigest().upper())' "$1"
+}
+
+# The digest a typed text must show: over its code page 936 bytes, each line break as CR LF.
+e2e_digest() {
+    printf '%s' "$2" | iconv -f UTF-8 -t CP936 | sed 's/$/\r/; $ s/\r$//' | e2e_digest_of_bytes "$1"
+}
+
+e2e_file_digest() { e2e_digest_of_bytes "$1" <"$2"; }
+
 # --- Results ---
 
 e2e_screenshot() {
@@ -298,6 +331,16 @@ e2e_screenshot() {
 e2e_expect_eq() {
     if [ "$2" != "$3" ]; then
         e2e_fail "$1: expected [$2], got [$3]"
+    fi
+    e2e_log "ok: $1"
+}
+
+# Checks a file's bytes against a file of the bytes expected; both shown in hex when they differ.
+e2e_expect_file_bytes() {
+    if ! cmp -s "$2" "$3"; then
+        e2e_log "expected: $(od -An -tx1 "$2" | tr -d '\n')"
+        e2e_log "written:  $(od -An -tx1 "$3" 2>/dev/null | tr -d '\n')"
+        e2e_fail "$1: the bytes differ"
     fi
     e2e_log "ok: $1"
 }

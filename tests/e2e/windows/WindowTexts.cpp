@@ -1,0 +1,76 @@
+// Lists the foreground window for the end-to-end journeys under Wine, whose message box copies
+// nothing on Ctrl+C. Output, UTF-8, one line each:
+//   the window's title
+//   "<id>\t<class>\t<text>" for each child window, line breaks in a text written as \n
+//   "focus\t<id>": the child that has the keyboard focus, -1 when none of them has it
+// Exit code 1 when there is no foreground window.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+// The live text, asked of the window itself: GetWindowText would give another process's edit
+// control's caption instead.
+std::wstring TextOf(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 2000, &copied))
+        return {};
+    text.resize(copied);
+    return text;
+}
+
+std::string OneLine(const std::wstring& text) {
+    std::wstring line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+            continue;
+        if (text[i] == L'\r' || text[i] == L'\n')
+            line += L"\\n";
+        else
+            line += text[i];
+    }
+    return Utf8(line);
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM) {
+    wchar_t className[256] = {};
+    GetClassNameW(child, className, 256);
+    std::printf("%d\t%s\t%s\n", GetDlgCtrlID(child), Utf8(className).c_str(),
+                OneLine(TextOf(child)).c_str());
+    return TRUE;
+}
+
+} // namespace
+
+int main() {
+    const HWND window = GetForegroundWindow();
+    if (window == nullptr)
+        return 1;
+    std::printf("%s\n", OneLine(TextOf(window)).c_str());
+    EnumChildWindows(window, PrintChild, 0);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    const bool known = GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) &&
+                       thread.hwndFocus != nullptr && IsChild(window, thread.hwndFocus);
+    std::printf("focus\t%d\n", known ? GetDlgCtrlID(thread.hwndFocus) : -1);
+    return 0;
+}

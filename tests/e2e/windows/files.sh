@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Files reach the Windows program under Wine for real: dragged from a Linux program and dropped onto
+# the window (XDND, which Wine hands over as WM_DROPFILES), and named in the open dialog, typed or
+# pasted as a Windows path. HashField is read back and checked against digests made here. Odd items
+# through the same drops and dialog: several files, a folder, the drive root, a device, a FIFO, a
+# name outside code page 936, a path past 260 characters, a device name typed into the dialog.
+source "$(dirname "$0")/wine.sh"
+
+single_file_notice="注意：本程序只支持单文件拖放验证哈希值！"
+zero_date="创建日期：1970年01月01日 00:00:00"
+files="$E2E_TMP/files"
+mkdir -p "$files/子目录"
+dropped="$files/子目录/dropped file.bin"
+picked="$files/picked.bin"
+chinese="$files/子目录/中文名.bin"
+hangul="$files/한글.bin"
+long="$files/$(printf 'a-folder-name-of-sixty-characters-to-make-the-path-long-%04d/' 1 2 3 4 5)x.bin"
+mkdir -p "$(dirname "$long")"
+mkfifo "$files/fifo"
+head -c 300000 /dev/urandom >"$dropped"
+for file in "$picked" "$chinese" "$hangul" "$long"; do
+    head -c $((RANDOM + 1)) /dev/urandom >"$file"
+done
+
+# The three lines InputArea shows for a file: its path as Windows names it, in code page 936 ("?"
+# for what that lacks), its size, a creation date that is not the zero date.
+expect_description() {
+    local what=$1 path=$2 description
+    description=$(e2e_read InputArea)
+    e2e_expect_eq "$what: path line" "$path" "$(sed -n 1p <<<"$description")"
+    e2e_expect_eq "$what: size line" "文件大小：$(stat -c %s "$3")字节" "$(sed -n 2p <<<"$description")"
+    local date
+    date=$(sed -n 3p <<<"$description")
+    [[ $date =~ ^创建日期：[0-9]{4}年[0-9]{2}月[0-9]{2}日\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] &&
+        [ "$date" != "$zero_date" ] || e2e_fail "$what: creation date line [$date]"
+}
+
+e2e_begin "$1"
+
+e2e_expect_eq "drop taken as a copy" copy "$(e2e_drop_files "$dropped")"
+e2e_expect_control "digest of the dropped file" HashField "$(e2e_file_digest md5 "$dropped")"
+expect_description "dropped file" "$(e2e_windows_path "$dropped")" "$dropped"
+e2e_screenshot dropped
+
+# Refused, wherever they land: HashField shows the notice and InputArea keeps its (empty) text.
+refused() {
+    local what=$1 target=$2
+    shift 2
+    e2e_click ClearButton
+    E2E_DROP_TARGET=$target e2e_drop_files "$@" >/dev/null
+    e2e_expect_control "$what refused" HashField "$single_file_notice"
+    e2e_expect_control "$what: InputArea untouched" InputArea ""
+}
+refused "two files" HashField "$dropped" "$picked"
+refused "a folder" KindLabel "$files/子目录"
+refused "the drive root" InputArea /
+
+# Taken, but what cannot be read as a file on disk gives the failure result of CRC32 at once: no
+# device is read and nothing waits for a writer.
+e2e_click Crc32Option
+for item in /dev/zero "$files/fifo"; do
+    e2e_drop_files "$item" >/dev/null
+    e2e_expect_control "$item not read" HashField 00000000
+    e2e_expect_eq "$item described" "$(e2e_windows_path "$item")" "$(e2e_read InputArea | head -n1)"
+done
+
+# Names as Windows has them: outside code page 936 (shown as "?"), and past 260 characters.
+e2e_drop_files "$hangul" >/dev/null
+e2e_expect_control "digest of a Hangul name" HashField "$(e2e_file_digest crc32 "$hangul")"
+windows_hangul=$(e2e_windows_path "$hangul")
+expect_description "Hangul name" "${windows_hangul//한글/??}" "$hangul"
+e2e_drop_files "$long" >/dev/null
+e2e_expect_control "digest of a long path" HashField "$(e2e_file_digest crc32 "$long")"
+expect_description "long path" "$(e2e_windows_path "$long")" "$long"
+
+# The open dialog: a Windows path typed, one with Chinese pasted (typed Chinese loses characters in
+# Wine's dialog).
+pick() {
+    e2e_click PickFileButton
+    e2e_wait_dialog "请选择你要计算哈希值的文件" >/dev/null
+    if [ "$1" = type ]; then
+        xdotool type --delay 30 -- "$2"
+    else
+        e2e_paste "$2"
+    fi
+    sleep 0.3
+    e2e_key Return
+}
+e2e_click Sha1Option
+pick type "$(e2e_windows_path "$picked")"
+e2e_expect_control "digest of the typed file" HashField "$(e2e_file_digest sha1 "$picked")"
+expect_description "typed file" "$(e2e_windows_path "$picked")" "$picked"
+e2e_click Md5Option
+pick paste "$(e2e_windows_path "$chinese")"
+e2e_screenshot picked
+e2e_expect_control "digest of the pasted file" HashField "$(e2e_file_digest md5 "$chinese")"
+
+# A device name is no file: described as nothing there, not read.
+e2e_click Crc32Option
+pick type 'NUL'
+e2e_expect_control "NUL not read" HashField 00000000
+description=$(e2e_read InputArea)
+[[ $(sed -n 1p <<<"$description") == *\\NUL ]] || e2e_fail "NUL: path line [$description]"
+e2e_expect_eq "NUL: size line" "文件大小：-1字节" "$(sed -n 2p <<<"$description")"
+e2e_expect_eq "NUL: date line" "$zero_date" "$(sed -n 3p <<<"$description")"
+
+# The drive root typed opens it in the dialog, which stays; cancelled, nothing changes.
+pick type 'Z:\'
+sleep 0.5
+e2e_wait_dialog "请选择你要计算哈希值的文件" 2 >/dev/null
+e2e_screenshot drive-root
+e2e_cancel_dialog
+e2e_expect_control "cancelled: HashField kept" HashField 00000000
+
+e2e_close_and_expect_exit 0

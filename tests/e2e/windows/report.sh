@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Reports of the Windows program under Wine, saved through the real save dialog with either filter
+# and checked byte for byte against bytes built here with iconv; names that must not be written
+# (device names, a read-only file) and a cancelled dialog; the comparison's message boxes, their
+# titles and texts read back.
+source "$(dirname "$0")/wine.sh"
+
+reports="$E2E_TMP/reports"
+mkdir -p "$reports"
+md5_abc=900150983CD24FB0D6963F7D28E17F72
+
+# Answers the save dialog with a name, typed (ASCII) or pasted; "all" picks the second filter first.
+save_as() {
+    local name=$1 filter=${2:-txt}
+    e2e_click SaveButton
+    e2e_wait_dialog "请选择要保存到的文件" >/dev/null
+    if [ "$filter" = all ]; then
+        e2e_key alt+t Down alt+n
+        # 1136: the file type box of the common dialog.
+        e2e_expect_eq "second filter chosen" "所有文件 (*.*)" \
+            "$(e2e_window_texts | awk -F'\t' '$1 == 1136 && $2 == "ComboBox" {print $3}')"
+    fi
+    if LC_ALL=C grep -q '^[ -~]*$' <<<"$name"; then
+        xdotool type --delay 30 -- "$name"
+    else
+        e2e_paste "$name"
+    fi
+    sleep 0.3
+    e2e_key Return
+    e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || e2e_fail "the save dialog stayed open"
+}
+
+# The report a file must hold, from its UTF-8 text.
+report_bytes() { printf "$1" "${@:2}" | iconv -f UTF-8 -t CP936; }
+
+expect_report() {
+    e2e_until 10 cmp -s "$2" "$3" || true
+    e2e_expect_file_bytes "$1" "$2" "$3"
+}
+
+e2e_begin "$1"
+
+# Right after start-up HashField shows its hint: no dialog.
+e2e_click SaveButton
+sleep 1
+e2e_active_window_is "$E2E_WINDOW" || e2e_fail "a dialog opened while HashField showed its hint"
+
+# abc in MD5: the worked example of 58 bytes, ".txt" added for the first filter.
+e2e_click InputArea
+e2e_type_text abc
+e2e_click ReferenceField
+e2e_expect_control "digest of abc" HashField "$md5_abc"
+save_as "$(e2e_windows_path "$reports/abc")"
+report_bytes '字符串：abc\r\n哈希值(MD5)：%s' "$md5_abc" >"$E2E_TMP/expected-abc"
+e2e_expect_eq "worked example size" 58 "$(stat -c %s "$E2E_TMP/expected-abc")"
+expect_report "report of abc (.txt added)" "$E2E_TMP/expected-abc" "$reports/abc.txt"
+
+# Two lines with Chinese in CRC32, under a Chinese name that ends in .txt already.
+text=$(printf '中文\nline 2')
+e2e_click Crc32Option
+e2e_click InputArea
+e2e_type_text "$text"
+e2e_click ReferenceField
+crc=$(e2e_digest crc32 "$text")
+e2e_expect_control "CRC32 of two lines" HashField "$crc"
+save_as "$(e2e_windows_path "$reports/报告.txt")"
+report_bytes '字符串：中文\r\nline 2\r\n哈希值(CRC32)：%s' "$crc" >"$E2E_TMP/expected-two"
+expect_report "report of two lines (.txt added again)" "$E2E_TMP/expected-two" \
+    "$reports/报告.txt.txt"
+
+# The second filter keeps the name as typed; an existing file, a hidden one too, is replaced
+# without a question.
+printf 'old' >"$reports/plain"
+printf 'old' >"$reports/.hidden"
+save_as "$(e2e_windows_path "$reports/plain")" all
+expect_report "report under a name without extension" "$E2E_TMP/expected-two" "$reports/plain"
+save_as "$(e2e_windows_path "$reports/.hidden")" all
+expect_report "report onto a hidden file" "$E2E_TMP/expected-two" "$reports/.hidden"
+e2e_screenshot saved
+
+# Device names (NUL.txt is the NUL device as well) and a read-only file are not written; a
+# cancelled dialog writes nothing.
+printf 'keep' >"$reports/locked.txt"
+chmod 444 "$reports/locked.txt"
+listing() { ls -la --time-style=full-iso "$reports"; md5sum "$reports"/* "$reports"/.hidden; }
+before=$(listing)
+save_as NUL
+save_as CON all
+save_as "$(e2e_windows_path "$reports/locked.txt")" all
+e2e_click SaveButton
+e2e_wait_dialog "请选择要保存到的文件" >/dev/null
+e2e_cancel_dialog
+sleep 0.5
+e2e_expect_eq "nothing written" "$before" "$(listing)"
+e2e_expect_eq "no message box" "$E2E_WINDOW" "$(xdotool getactivewindow)"
+
+# The reference in lower case matches; with a prefix it does not; none at all is asked for.
+e2e_click ReferenceField
+xdotool type --delay 30 "${crc,,}"
+e2e_click CompareButton
+e2e_wait_dialog "恭喜！" >/dev/null
+e2e_screenshot message-box
+e2e_expect_eq "lower-case reference" "恭喜！|哈希校验值相同！" "$(e2e_read_message_box "恭喜！")"
+e2e_click ReferenceField
+e2e_key ctrl+a
+xdotool type --delay 30 "0x${crc,,}"
+e2e_click CompareButton
+e2e_expect_eq "reference with a prefix" "注意！|哈希校验值不同！" "$(e2e_read_message_box "注意！")"
+e2e_click ReferenceField
+e2e_key ctrl+a BackSpace
+e2e_click CompareButton
+e2e_expect_eq "no reference" "注意！|请输入参照哈希值！" "$(e2e_read_message_box "注意！")"
+
+e2e_close_and_expect_exit 0

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Typed text in the Windows program under Wine: ASCII and Chinese in each kind, digested when the
+# focus leaves InputArea and checked against digests of the text's code page 936 bytes made here;
+# two lines as CR LF; characters code page 936 lacks as "?"; a kind chosen by the click that takes
+# the focus from InputArea; the clear button; the home-page button, with the browser that Wine
+# would start replaced by a stand-in that records the address.
+source "$(dirname "$0")/wine.sh"
+
+mkdir -p "$E2E_TMP/bin"
+opened="$E2E_TMP/opened-addresses"
+cat >"$E2E_TMP/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$*" >>"$opened"
+EOF
+chmod +x "$E2E_TMP/bin/xdg-open"
+export PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/xdg-open"
+
+# Replaces InputArea's text by typing, then clicks into ReferenceField.
+type_text_and_leave() {
+    e2e_click InputArea
+    e2e_type_text "$1"
+    e2e_click ReferenceField
+}
+
+e2e_begin "$1"
+
+# kind | digest | text; MD5 is the kind at start.
+while IFS='|' read -r option kind text; do
+    [ -n "$option" ] && e2e_click "$option"
+    type_text_and_leave "$text"
+    e2e_expect_control "$kind over '$text'" HashField "$(e2e_digest "$kind" "$text")"
+done <<'EOF'
+|md5|abc
+Md5Option|md5|中文
+Sha1Option|sha1|Velorin 1.7 hash
+Sha1Option|sha1|哈希值
+Crc32Option|crc32|The quick brown fox
+Crc32Option|crc32|中文字符串
+Md5Option|md5|哈希值计算 mixed 文本
+EOF
+e2e_expect_eq "MD5 of 中文 (known value)" "BCCE109775E8E1972E9F5FCDA3E12895" "$(e2e_digest md5 中文)"
+
+text=$(printf 'first line\n第二行')
+type_text_and_leave "$text"
+e2e_expect_control "two lines over their CR LF bytes" HashField "$(e2e_digest md5 "$text")"
+e2e_screenshot typed
+
+# Characters code page 936 lacks are digested as "?", one each.
+type_text_and_leave "ab한글"
+e2e_expect_control "Hangul as ?" HashField "$(e2e_digest md5 "ab??")"
+
+# A kind chosen later waits for a new text, also when the click on it takes the focus from
+# InputArea: the text is digested before the option is selected.
+type_text_and_leave "$text"
+e2e_click InputArea
+e2e_click Sha1Option
+e2e_expect_control "unchanged text keeps its MD5" HashField "$(e2e_digest md5 "$text")"
+e2e_click InputArea
+e2e_key ctrl+End
+xdotool type --delay 30 " more"
+e2e_click Crc32Option
+e2e_expect_control "new text in the kind selected before the click" HashField \
+    "$(e2e_digest sha1 "$text more")"
+
+# The clear button empties the three fields; the same text then gives a digest again.
+e2e_click ReferenceField
+xdotool type --delay 30 "some reference"
+e2e_click ClearButton
+e2e_expect_control "InputArea cleared" InputArea ""
+e2e_expect_control "HashField cleared" HashField ""
+e2e_expect_control "ReferenceField cleared" ReferenceField ""
+type_text_and_leave "$text"
+e2e_expect_control "the same text after a clear, in CRC32" HashField "$(e2e_digest crc32 "$text")"
+
+e2e_click HomePageButton
+e2e_until 10 test -s "$opened" || e2e_fail "no address was opened"
+e2e_expect_eq "home page address" "https://velorin-hash.example.com/" "$(cat "$opened")"
+
+e2e_close_and_expect_exit 0

@@ -1,0 +1,103 @@
+# The steps of ../lib.sh for the Windows program under Wine: the same private Xvfb and openbox, the
+# same xdotool and xclip, with the program started by tools/wine-run.sh in the Windows build's own
+# prefix. Set by tests/e2e/windows/CMakeLists.txt besides lib.sh's own: E2E_WINEPREFIX and
+# E2E_WINDOW_TEXTS (the helper that lists the foreground window, WindowTexts.cpp).
+#
+#   source "$(dirname "$0")/wine.sh"
+#   e2e_begin "$1"                          # as in lib.sh, under Wine
+#   e2e_windows_path "$file"                # Z:\... as the program sees it
+#   e2e_type_text "中文"                     # the focused control's text replaced by typing
+#   e2e_read_message_box "注意！"            # "title|text", read with the helper, then OK
+#   e2e_expect_focus ClearButton            # the control that has the keyboard focus
+#   e2e_wine program.exe args...            # another Windows program in the same prefix
+
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+
+: "${E2E_WINEPREFIX:?set by the Windows e2e CMakeLists}"
+: "${E2E_WINDOW_TEXTS:?set by the Windows e2e CMakeLists}"
+E2E_LAUNCHER=("$E2E_SOURCE_DIR/tools/wine-run.sh" --prefix "$E2E_WINEPREFIX")
+
+e2e_wine() { "${E2E_LAUNCHER[@]}" "$@"; }
+
+# An absolute path as Windows programs under Wine name it: the prefix's drive Z: is the root.
+# (winepath stops at 260 characters.)
+e2e_windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Wine's desktop process serves the clipboard on the X display it was started on, and stays about
+# a second after the last program of the prefix has ended. A journey on a new display waits until
+# no such process of an earlier display is left, so that the next one starts on its own.
+e2e_no_foreign_desktop() {
+    local pid environment
+    for pid in $(pgrep -f 'explorer.exe /desktop'); do
+        environment=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) || continue
+        grep -qxF "WINEPREFIX=$E2E_WINEPREFIX" <<<"$environment" || continue
+        grep -qxF "DISPLAY=$DISPLAY" <<<"$environment" || return 1
+    done
+}
+
+e2e_begin() {
+    e2e_start_display
+    e2e_until 20 e2e_no_foreign_desktop || e2e_fail "Wine's desktop of another display stayed"
+    e2e_start_program "$1"
+}
+
+# Replaces the focused control's text by typing it, line by line: ASCII at a brisk pace, the rest at
+# the pace Chinese needs. For a character that no key has, xdotool binds it to a spare key for a
+# moment, a change that Wine now and then takes in too late, losing or repeating the character; so
+# the text is read back and typed again, up to three times, until it arrived whole.
+e2e_type_text() {
+    local attempt line first
+    for attempt in 1 2 3; do
+        e2e_key ctrl+a
+        first=1
+        while IFS= read -r line; do
+            [ "$first" = 1 ] || e2e_key Return
+            first=0
+            if LC_ALL=C grep -q '^[ -~]*$' <<<"$line"; then
+                xdotool type --delay 30 -- "$line"
+            else
+                e2e_type "$line"
+            fi
+        done <<<"$1"
+        [ "$(e2e_read_focused)" = "$1" ] && return 0
+        e2e_log "typing again: the text arrived broken ($attempt)"
+    done
+    e2e_fail "typed text did not arrive whole in three tries: [$1]"
+}
+
+# The foreground window as the helper lists it: its title, then "id<TAB>class<TAB>text" for each
+# child, then "focus<TAB>id".
+e2e_window_texts() { e2e_wine "$E2E_WINDOW_TEXTS" 2>/dev/null | tr -d '\r'; }
+
+# A control's identifier: its row in the control table, which lists them in identifier order.
+e2e_control_id() {
+    local row
+    row=$(sed -nE 's/^[[:space:]]*\{[A-Za-z0-9]+, "([A-Za-z0-9]+)", .*/\1/p' \
+        "$E2E_SOURCE_DIR/ground/ControlTable.cpp" | grep -nxF -- "$1" | cut -d: -f1)
+    [ -n "$row" ] || e2e_fail "no control '$1' in the control table"
+    echo $((row - 1))
+}
+
+e2e_expect_focus() {
+    local expected=$1 focused
+    focused=$(e2e_window_texts | awk -F'\t' '$1 == "focus" {print $2}')
+    if [ "$1" = none ]; then
+        e2e_expect_eq "${2:-no control has the focus}" -1 "$focused"
+    else
+        e2e_expect_eq "${2:-$expected has the focus}" "$(e2e_control_id "$expected")" "$focused"
+    fi
+}
+
+# Wine's message box copies nothing on Ctrl+C, so the helper reads it: "title|text" of the active
+# message box (its title matching the pattern, if given), which must have one button; then OK.
+e2e_read_message_box() {
+    local listing buttons
+    e2e_wait_dialog "${1:-.*}" >/dev/null
+    listing=$(e2e_window_texts)
+    buttons=$(awk -F'\t' 'NR > 1 && $2 == "Button"' <<<"$listing" | wc -l)
+    [ "$buttons" = 1 ] || e2e_fail "the message box has $buttons buttons: $listing"
+    e2e_key Return
+    e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || e2e_fail "the message box stayed"
+    printf '%s|%s' "$(head -n1 <<<"$listing")" \
+        "$(awk -F'\t' 'NR > 1 && $2 == "Static" && $3 != "" {print $3}' <<<"$listing")"
+}
