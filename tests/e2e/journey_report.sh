@@ -60,20 +60,7 @@ expect_file_bytes "report of two lines (.txt added again)" "$E2E_TMP/expected-tw
     "$E2E_TMP/reports/two.txt.txt"
 e2e_screenshot saved
 
-# The reference in lower case matches; another one does not; none at all is asked for.
-e2e_click ReferenceField
-xdotool type --delay 30 "${crc,,}"
-e2e_click CompareButton
-e2e_expect_eq "lower-case reference" "恭喜！|哈希校验值相同！" "$(e2e_read_message_box "恭喜！")"
-e2e_click ReferenceField
-e2e_key ctrl+a
-xdotool type --delay 30 "0x${crc,,}"
-e2e_click CompareButton
-e2e_expect_eq "reference with a prefix" "注意！|哈希校验值不同！" "$(e2e_read_message_box "注意！")"
-e2e_click ReferenceField
-e2e_key ctrl+a BackSpace
-e2e_click CompareButton
-e2e_expect_eq "no reference" "注意！|请输入参照哈希值！" "$(e2e_read_message_box "注意！")"
+e2e_compare_references "$crc"
 
 e2e_close_and_expect_exit 0
 

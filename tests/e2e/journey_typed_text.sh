@@ -4,16 +4,9 @@
 # home-page button with the browser replaced by a stand-in that records the address.
 source "$(dirname "$0")/lib.sh"
 
-# Qt opens web addresses through xdg-open on a desktop without a session; the stand-in comes
-# first on PATH (for BROWSER too), so no real browser can start.
-mkdir -p "$E2E_TMP/bin"
-opened="$E2E_TMP/opened-addresses"
-cat >"$E2E_TMP/bin/xdg-open" <<EOF
-#!/bin/sh
-printf '%s\n' "\$*" >>"$opened"
-EOF
-chmod +x "$E2E_TMP/bin/xdg-open"
-export PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/xdg-open"
+# Qt opens web addresses through xdg-open on a desktop without a session.
+e2e_record_browser
+opened=$E2E_OPENED
 
 # The digest a text must show: its code page 936 bytes, line breaks as CR LF.
 digest_of() {

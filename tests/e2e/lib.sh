@@ -372,3 +372,33 @@ e2e_close_and_expect_exit() {
     e2e_key alt+F4
     e2e_expect_eq "exit code" "$1" "$(e2e_wait_exit 10)"
 }
+
+# A stand-in browser first on PATH (and as BROWSER), so no real one starts. It records each address
+# it is asked to open in the file named by E2E_OPENED. Not in a subshell: it changes PATH.
+e2e_record_browser() {
+    E2E_OPENED="$E2E_TMP/opened-addresses"
+    local opened=$E2E_OPENED
+    mkdir -p "$E2E_TMP/bin"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$opened" >"$E2E_TMP/bin/xdg-open"
+    chmod +x "$E2E_TMP/bin/xdg-open"
+    export PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/xdg-open"
+}
+
+# The three answers of the comparison for a shown digest: its lower case matches, with a prefix it
+# does not, and no reference at all is asked for.
+e2e_compare_references() {
+    e2e_click ReferenceField
+    xdotool type --delay 30 "${1,,}"
+    e2e_click CompareButton
+    e2e_screenshot message-box
+    e2e_expect_eq "lower-case reference" "恭喜！|哈希校验值相同！" "$(e2e_read_message_box "恭喜！")"
+    e2e_click ReferenceField
+    e2e_key ctrl+a
+    xdotool type --delay 30 "0x${1,,}"
+    e2e_click CompareButton
+    e2e_expect_eq "reference with a prefix" "注意！|哈希校验值不同！" "$(e2e_read_message_box "注意！")"
+    e2e_click ReferenceField
+    e2e_key ctrl+a BackSpace
+    e2e_click CompareButton
+    e2e_expect_eq "no reference" "注意！|请输入参照哈希值！" "$(e2e_read_message_box "注意！")"
+}

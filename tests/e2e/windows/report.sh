@@ -94,21 +94,6 @@ sleep 0.5
 e2e_expect_eq "nothing written" "$before" "$(listing)"
 e2e_expect_eq "no message box" "$E2E_WINDOW" "$(xdotool getactivewindow)"
 
-# The reference in lower case matches; with a prefix it does not; none at all is asked for.
-e2e_click ReferenceField
-xdotool type --delay 30 "${crc,,}"
-e2e_click CompareButton
-e2e_wait_dialog "恭喜！" >/dev/null
-e2e_screenshot message-box
-e2e_expect_eq "lower-case reference" "恭喜！|哈希校验值相同！" "$(e2e_read_message_box "恭喜！")"
-e2e_click ReferenceField
-e2e_key ctrl+a
-xdotool type --delay 30 "0x${crc,,}"
-e2e_click CompareButton
-e2e_expect_eq "reference with a prefix" "注意！|哈希校验值不同！" "$(e2e_read_message_box "注意！")"
-e2e_click ReferenceField
-e2e_key ctrl+a BackSpace
-e2e_click CompareButton
-e2e_expect_eq "no reference" "注意！|请输入参照哈希值！" "$(e2e_read_message_box "注意！")"
+e2e_compare_references "$crc"
 
 e2e_close_and_expect_exit 0

@@ -6,14 +6,8 @@
 # would start replaced by a stand-in that records the address.
 source "$(dirname "$0")/wine.sh"
 
-mkdir -p "$E2E_TMP/bin"
-opened="$E2E_TMP/opened-addresses"
-cat >"$E2E_TMP/bin/xdg-open" <<EOF
-#!/bin/sh
-printf '%s\n' "\$*" >>"$opened"
-EOF
-chmod +x "$E2E_TMP/bin/xdg-open"
-export PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/xdg-open"
+e2e_record_browser
+opened=$E2E_OPENED
 
 # Replaces InputArea's text by typing, then clicks into ReferenceField.
 type_text_and_leave() {
