@@ -31,7 +31,7 @@ windows: deps
 		-DCMAKE_BUILD_TYPE=Release \
 		-DVELORIN_E2E_DRAG_SOURCE=$(abspath $(BUILD))/tests/e2e/e2e_drag_source >/dev/null
 	@cmake --build $(WINBUILD) -j $(JOBS)
-	@cd $(WINBUILD) && cpack >/dev/null && echo "Windows packages: $$(ls velorin-hash-*-win64*)"
+	@cd $(WINBUILD) && cpack >/dev/null && echo "Windows packages in $(WINBUILD):" velorin-hash-*-win64*
 
 test-windows: build windows
 	@cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS)

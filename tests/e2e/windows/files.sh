@@ -108,7 +108,6 @@ e2e_expect_eq "NUL: date line" "$zero_date" "$(sed -n 3p <<<"$description")"
 pick type 'Z:\'
 sleep 0.5
 e2e_wait_dialog "请选择你要计算哈希值的文件" 2 >/dev/null
-e2e_screenshot drive-root
 e2e_cancel_dialog
 e2e_expect_control "cancelled: HashField kept" HashField 00000000
 

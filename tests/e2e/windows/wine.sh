@@ -6,6 +6,7 @@
 #   source "$(dirname "$0")/wine.sh"
 #   e2e_begin "$1"                          # as in lib.sh, under Wine
 #   e2e_windows_path "$file"                # Z:\... as the program sees it
+#   e2e_type "中文 abc"                      # typed: Chinese as an input method commits it
 #   e2e_type_text "中文"                     # the focused control's text replaced by typing
 #   e2e_read_message_box "注意！"            # "title|text", read with the helper, then OK
 #   e2e_expect_focus ClearButton            # the control that has the keyboard focus
@@ -41,28 +42,49 @@ e2e_begin() {
     e2e_start_program "$1"
 }
 
-# Replaces the focused control's text by typing it, line by line: ASCII at a brisk pace, the rest at
-# the pace Chinese needs. For a character that no key has, xdotool binds it to a spare key for a
-# moment, a change that Wine now and then takes in too late, losing or repeating the character; so
-# the text is read back and typed again, up to three times, until it arrived whole.
-e2e_type_text() {
-    local attempt line first
-    for attempt in 1 2 3; do
-        e2e_key ctrl+a
-        first=1
-        while IFS= read -r line; do
-            [ "$first" = 1 ] || e2e_key Return
-            first=0
-            if LC_ALL=C grep -q '^[ -~]*$' <<<"$line"; then
-                xdotool type --delay 30 -- "$line"
-            else
-                e2e_type "$line"
-            fi
-        done <<<"$1"
-        [ "$(e2e_read_focused)" = "$1" ] && return 0
-        e2e_log "typing again: the text arrived broken ($attempt)"
+# Characters that no key has (Chinese, ...) are typed as an input method gives them: committed
+# through the program's X input method, from a compose table made here, in which each character of
+# the journey's own text has a sequence of keypad keys: "/" and four digits. (xdotool's own way,
+# binding a spare key to the character for a moment, races with Wine's reading of the changed key
+# map and loses or repeats characters.) Wine's input method reads the table when the program starts.
+export XCOMPOSEFILE="$E2E_TMP/Compose"
+declare -A E2E_COMPOSE_KEYS
+e2e_composed=0
+while IFS= read -r character; do
+    E2E_COMPOSE_KEYS[$character]="KP_Divide $(printf '%04d' "$e2e_composed" | sed 's/./KP_& /g')"
+    e2e_composed=$((e2e_composed + 1))
+    printf '%s : "%s"\n' "$(sed -E 's/([A-Za-z_0-9]+)/<\1>/g' <<<"${E2E_COMPOSE_KEYS[$character]}")" \
+        "$character" >>"$XCOMPOSEFILE"
+done < <(grep -oP '[^\x00-\x7f]' "$0" | sort -u)
+
+# Types as a user does: ASCII on its keys, anything else through its compose sequence.
+e2e_type() {
+    local text=$1 ascii character
+    while [ -n "$text" ]; do
+        ascii=${text%%[^ -~]*}
+        if [ -n "$ascii" ]; then
+            xdotool type --delay 30 -- "$ascii"
+            text=${text:${#ascii}}
+            continue
+        fi
+        character=${text:0:1}
+        [ -n "${E2E_COMPOSE_KEYS[$character]:-}" ] || e2e_fail "'$character' is not in the journey's text"
+        xdotool key --delay 20 ${E2E_COMPOSE_KEYS[$character]}
+        text=${text:1}
     done
-    e2e_fail "typed text did not arrive whole in three tries: [$1]"
+    sleep 0.2
+}
+
+# Replaces the focused control's text by typing it, line by line, and checks that it arrived.
+e2e_type_text() {
+    local line first=1
+    e2e_key ctrl+a
+    while IFS= read -r line; do
+        [ "$first" = 1 ] || e2e_key Return
+        first=0
+        e2e_type "$line"
+    done <<<"$1"
+    e2e_expect_eq "typed text arrived whole" "$1" "$(e2e_read_focused)"
 }
 
 # The foreground window as the helper lists it: its title, then "id<TAB>class<TAB>text" for each
