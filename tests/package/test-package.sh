@@ -82,6 +82,10 @@ grep -q "<launchable type=\"desktop-id\">velorin-hash.desktop</launchable>" "$me
     fail "the metainfo does not launch the desktop entry"
 [ "$(man -w velorin-hash)" = /usr/share/man/man1/velorin-hash.1.gz ] || fail "man finds no page"
 grep -q "^License: Expat" /usr/share/doc/velorin-hash/copyright || fail "copyright names no MIT licence"
+# A new version needs its changelog entry.
+version=$(dpkg-deb -f "$deb" Version)
+zcat /usr/share/doc/velorin-hash/changelog.gz | head -n1 | grep -qF "velorin-hash ($version)" ||
+    fail "the changelog's last entry is not of version $version"
 
 # A private display and a window manager, so that Alt+F4 closes the window as on a desktop.
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
