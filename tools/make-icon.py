@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Makes every picture of the program's icon from resources/icons/hicolor/scalable/apps/velorin-hash.svg.
+"""Makes every picture of the program's icon from its one drawing,
+resources/icons/hicolor/scalable/apps/velorin-hash.svg.
 
 Writes the hicolor theme's PNGs beside the drawing and resources/velorin-hash.ico. The ICO's first
 image is the 32 x 32, 16-colour picture drawn pixel by pixel below, which the Windows program's icon
@@ -115,7 +116,8 @@ def rgba_rows(png):
         pos += 12 + length
     raw, stride, rows, prior = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
     for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for i in range(stride):
             a = line[i - 4] if i >= 4 else 0
             b = prior[i]
@@ -138,7 +140,8 @@ def rgba_rows(png):
 def true_colour_image(size):
     """A 32-bit DIB (straight alpha, BGRA, bottom-up) with the AND mask older readers want."""
     rows = rgba_rows(render(size))
-    xor = b"".join(bytes(v for p in range(0, len(r), 4) for v in (r[p + 2], r[p + 1], r[p], r[p + 3]))
+    xor = b"".join(bytes(v for p in range(0, len(r), 4)
+                         for v in (r[p + 2], r[p + 1], r[p], r[p + 3]))
                    for r in reversed(rows))
     mask_stride = (size + 31) // 32 * 4
     mask = b""
@@ -147,7 +150,8 @@ def true_colour_image(size):
         for p in range(0, len(r), 4):
             bits = (bits << 1) | (1 if r[p + 3] == 0 else 0)
         mask += (bits << (mask_stride * 8 - size)).to_bytes(mask_stride, "big")
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask),
+                         0, 0, 0, 0)
     return header + xor + mask
 
 

@@ -43,7 +43,8 @@ def check_true_colour_dib(image, side, name):
 def check_ico(path):
     data = path.read_bytes()
     reserved, kind, count = struct.unpack("<HHH", data[:6])
-    check((reserved, kind, count) == (0, 1, len(ICO_ENTRIES)), f"ico header {reserved} {kind} {count}")
+    check((reserved, kind, count) == (0, 1, len(ICO_ENTRIES)),
+          f"ico header {reserved} {kind} {count}")
     for index, (side, bits, as_png) in enumerate(ICO_ENTRIES[:count]):
         width, height, colours, _, planes, bpp, length, offset = struct.unpack(
             "<BBBBHHII", data[6 + 16 * index:22 + 16 * index])
@@ -65,7 +66,8 @@ def check_theme(theme):
     for side in THEME_SIDES:
         path = theme / f"{side}x{side}" / "apps" / "velorin-hash.png"
         check(path.is_file() and png_side(path.read_bytes()) == side, f"{path}: no {side} px PNG")
-    check(b"<svg" in (theme / "scalable" / "apps" / "velorin-hash.svg").read_bytes(), "no scalable icon")
+    drawing = theme / "scalable" / "apps" / "velorin-hash.svg"
+    check(b"<svg" in drawing.read_bytes(), "no scalable icon")
 
 
 if __name__ == "__main__":

@@ -43,7 +43,8 @@ done
 # What Debian's own checks say of the package; informational tags may stay, nothing stronger.
 # Run as root, it warns that root is not recommended: that line is no finding.
 TMPDIR=$work lintian --display-info --fail-on error,warning "$deb" \
-    >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
+    >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
 grep -v "root privileges" "$work/lintian.log" || true
 # Without it, fcitx5 (the input method of most Chinese desktops) gives the window no pinyin.
 grep -q "\bfcitx5-frontend-qt6\b" <<<"$(dpkg-deb -f "$deb" Recommends)" ||
@@ -67,7 +68,8 @@ icons=/usr/share/icons/hicolor
 for side in 16 22 24 32 48 64 128 256; do
     icon=$icons/${side}x$side/apps/velorin-hash.png
     [ -f "$icon" ] || fail "no $icon"
-    [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$icon is no PNG"
+    [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        fail "$icon is no PNG"
     # PNG header: width and height, 4 bytes each, big-endian, at offset 16.
     [ "$(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')" = "$side $side" ] ||
         fail "$icon is not $side x $side"
@@ -81,7 +83,8 @@ appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
 grep -q "<launchable type=\"desktop-id\">velorin-hash.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch the desktop entry"
 [ "$(man -w velorin-hash)" = /usr/share/man/man1/velorin-hash.1.gz ] || fail "man finds no page"
-grep -q "^License: Expat" /usr/share/doc/velorin-hash/copyright || fail "copyright names no MIT licence"
+grep -q "^License: Expat" /usr/share/doc/velorin-hash/copyright ||
+    fail "copyright names no MIT licence"
 # A new version needs its changelog entry.
 version=$(dpkg-deb -f "$deb" Version)
 zcat /usr/share/doc/velorin-hash/changelog.gz | head -n1 | grep -qF "velorin-hash ($version)" ||

@@ -25,7 +25,8 @@ expect_licence_texts() {
         e2e_fail "$folder/LICENSE.txt names no copyright of the Velorin Hash authors"
     sed 's/$/\r/' "$E2E_SOURCE_DIR/LICENSE" | cmp -s - "$folder/LICENSE.txt" ||
         e2e_fail "$folder/LICENSE.txt is not the project's LICENSE"
-    sed 's/$/\r/' "$E2E_SOURCE_DIR/THIRD-PARTY-NOTICES.txt" | cmp -s - "$folder/THIRD-PARTY-NOTICES.txt" ||
+    sed 's/$/\r/' "$E2E_SOURCE_DIR/THIRD-PARTY-NOTICES.txt" |
+        cmp -s - "$folder/THIRD-PARTY-NOTICES.txt" ||
         e2e_fail "$folder/THIRD-PARTY-NOTICES.txt is not the project's notices"
 }
 
@@ -68,7 +69,8 @@ e2e_screenshot licence-page
 e2e_log "ok: the installer shows the MIT licence"
 e2e_key Escape
 # Asked whether to quit, yes.
-e2e_until 20 bash -c "xdotool search --onlyvisible --name '$setup_title' | grep -qvx $setup_window" ||
+quit_asked() { xdotool search --onlyvisible --name "$setup_title" | grep -qvx "$setup_window"; }
+e2e_until 20 quit_asked ||
     e2e_fail "the installer did not ask whether to quit"
 e2e_key Return
 setup_ended() { ! kill -0 "$setup_pid" 2>/dev/null; }
