@@ -44,13 +44,13 @@ TEST_F(WindowsFiles, FileHeldOpenForWritingElsewhereIsRefusedButReadersShare) {
     const std::string path = folder.Write("busy.bin", bytes);
     {
         HoldingProcess writer(path, HoldingProcess::Write);
-        ASSERT_TRUE(writer.Holding());
+        ASSERT_EQ(writer.Error(), static_cast<DWORD>(ERROR_SUCCESS));
         for (DigestKind kind : AllDigestKinds)
             EXPECT_EQ(DigestOfFile(kind, path), UnopenedText(kind));
     }
     {
         HoldingProcess reader(path, HoldingProcess::Read);
-        ASSERT_TRUE(reader.Holding());
+        ASSERT_EQ(reader.Error(), static_cast<DWORD>(ERROR_SUCCESS));
         for (DigestKind kind : AllDigestKinds)
             EXPECT_EQ(DigestOfFile(kind, path), DigestOfBytes(kind, bytes)) << "readers share";
     }
@@ -65,7 +65,7 @@ TEST_F(WindowsFiles, WriterIsRefusedWhileWeRead) {
     const auto first = file.Read(1024);
     read.append(reinterpret_cast<const char*>(first.data()), first.size());
     HoldingProcess writer(path, HoldingProcess::Write);
-    EXPECT_FALSE(writer.Holding());
+    EXPECT_EQ(writer.Error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     for (auto unit = file.Read(4096); !unit.empty(); unit = file.Read(4096))
         read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
     EXPECT_EQ(read, bytes);
