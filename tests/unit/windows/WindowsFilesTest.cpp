@@ -72,15 +72,24 @@ TEST_F(WindowsFiles, WriterIsRefusedWhileWeRead) {
     EXPECT_TRUE(file.Intact());
 }
 
-// A named pipe of our own, so that a refusal is the refusal of the name, not a missing pipe.
+// A named pipe of our own, so that a refusal is the refusal of the name, not a missing pipe. It
+// tells whether anyone opened it: names in the device namespace are refused before any open.
 class PipeServer {
   public:
     PipeServer()
         : pipe_(CreateNamedPipeW(L"\\\\.\\pipe\\velorin-test", PIPE_ACCESS_DUPLEX,
-                                 PIPE_TYPE_BYTE | PIPE_WAIT, 4, 4096, 4096, 0, nullptr)) {}
+                                 PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr)) {}
     ~PipeServer() {
         if (pipe_ != INVALID_HANDLE_VALUE)
             CloseHandle(pipe_);
+    }
+    bool Listening() const { return pipe_ != INVALID_HANDLE_VALUE && !ConnectedSoFar(); }
+    // A client is connected now, or was and has gone.
+    bool ConnectedSoFar() const {
+        if (ConnectNamedPipe(pipe_, nullptr))
+            return true;
+        const DWORD error = GetLastError();
+        return error == ERROR_PIPE_CONNECTED || error == ERROR_NO_DATA;
     }
 
   private:
@@ -89,6 +98,7 @@ class PipeServer {
 
 TEST_F(WindowsFiles, DevicesPipesAndConsoleNamesAreNeverRead) {
     const PipeServer pipe;
+    ASSERT_TRUE(pipe.Listening());
     const std::string names[] = {"CON",
                                  "NUL",
                                  "nul.txt",
@@ -116,6 +126,7 @@ TEST_F(WindowsFiles, DevicesPipesAndConsoleNamesAreNeverRead) {
         EXPECT_EQ(QueryFileSize(name), -1);
         EXPECT_FALSE(WriteReportFile(name, "report"));
     }
+    EXPECT_FALSE(pipe.ConnectedSoFar()) << "the pipe was opened";
 }
 
 TEST_F(WindowsFiles, PathsBeyond260CharactersWork) {
