@@ -72,8 +72,9 @@ std::string CreateAged(const std::string& path, const std::function<void()>& mak
     const FILETIME created = FileTimeOf(CreationTime);
     // Wine keeps no creation time: it sets none and reports the modification time in its place.
     // There the two are the same instant, so only the local rendering is put to the test.
-    if (!SameTime(SetTimes(name, created, FileTimeOf(AgedModificationTime)), created))
+    if (!SameTime(SetTimes(name, created, FileTimeOf(AgedModificationTime)), created)) {
         EXPECT_TRUE(SameTime(SetTimes(name, created, created), created));
+    }
     return LocalRendering(created);
 }
 
