@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the benchmarks need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libssl-dev zlib1g-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb openbox xdotool xclip x11-utils fonts-wqy-microhei imagemagick
+          libbenchmark-dev xvfb openbox xdotool xclip x11-utils libx11-dev fonts-wqy-microhei
+          imagemagick
           qt6-translations-l10n dpkg-dev desktop-file-utils clang libclang-rt-14-dev python3)
 # A Wayland desktop offering XWayland, headless, for the end-to-end tests: weston, its X server and
 # Qt's Wayland platform, which the program must not pick where an X server is offered.

@@ -24,10 +24,20 @@
 # Reading a control clicks it first (e2e_read), so it takes the keyboard focus: reading
 # InputArea makes it report gaining the focus, like a user's click. e2e_read_focused reads
 # whatever control has the focus without clicking. Texts come back as UTF-8, exactly as shown;
-# InputArea's line breaks read as "\n". Every step fails the journey (exit 1) with a message
-# when it cannot do its part; all processes started here end on exit, whatever happens.
+# InputArea's line breaks read as "\n". A read that gets no answer from the program fails; an
+# empty text is read as "" only once the program has shown that it handled the copy keys.
+# Every step fails the journey (exit 1) with a message when it cannot do its part, inside a
+# command substitution too; all processes started here end on exit, whatever happens.
 
-set -euo pipefail
+set -Eeuo pipefail
+shopt -s inherit_errexit
+
+# A step that fails in a subshell ($(e2e_read ...)) would only end that subshell, and its caller
+# would go on with an empty answer: it ends the journey instead.
+E2E_MAIN_PID=$BASHPID
+trap 'exit 1' USR1
+e2e_end_journey() { [ "$BASHPID" = "$E2E_MAIN_PID" ] || kill -USR1 "$E2E_MAIN_PID"; }
+trap e2e_end_journey ERR
 
 E2E_TITLE="Velorin哈希值计算工具1.7"
 E2E_NAME=$(basename "${0%.sh}")
@@ -47,6 +57,7 @@ e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 e2e_fail() {
     e2e_log "FAIL: $*"
     e2e_screenshot "failure" || true
+    e2e_end_journey
     exit 1
 }
 
@@ -74,13 +85,19 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
 
-# Waits until a command succeeds, trying every 50 ms; false after seconds.
+# Microseconds since the epoch.
+e2e_now() { echo "${EPOCHREALTIME/./}"; }
+
+# Microseconds from now until seconds (a decimal fraction too) have passed.
+e2e_deadline() { echo $(($(e2e_now) + $(printf '%.0f' "${1}e6"))); }
+
+# Waits until a command succeeds, trying every 50 ms; false once seconds (may be "0.5") passed.
 e2e_until() {
-    local seconds=$1
+    local deadline
+    deadline=$(e2e_deadline "$1")
     shift
-    local deadline=$((SECONDS + seconds))
     until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
+        [ "$(e2e_now)" -ge "$deadline" ] && return 1
         sleep 0.05
     done
 }
@@ -153,6 +170,7 @@ e2e_start_program() {
 }
 
 e2e_begin() {
+    [ -x "${E2E_WINDOW_PING:-}" ] || e2e_fail "no window ping program"
     e2e_start_display
     e2e_start_program "$1"
 }
@@ -202,10 +220,19 @@ e2e_key() {
 # Types as a user does. Chinese and other non-ASCII keys need the slow pace.
 e2e_type() { xdotool type --delay 120 -- "$1"; sleep 0.2; }
 
-# Puts text on the clipboard.
+# The clipboard's text, up to a NUL: Wine's rich edit hands over a NUL and stray bytes after its
+# text. Fails when its owner does not answer.
+e2e_clipboard() {
+    timeout 5 xclip -o -selection clipboard 2>/dev/null | head -z -n1 | tr -d '\0' ||
+        e2e_fail "the clipboard's owner did not answer"
+}
+
+e2e_clipboard_is() { [ "$(e2e_clipboard)" = "$1" ]; }
+
+# Puts text on the clipboard, and waits until it is there.
 e2e_set_clipboard() {
     printf "%s" "$1" | xclip -i -selection clipboard >/dev/null 2>&1
-    sleep 0.1
+    e2e_until 5 e2e_clipboard_is "$1" || e2e_fail "the clipboard did not take [$1]"
 }
 
 # Replaces the focused control's text with this one through the clipboard (ctrl+a, ctrl+v).
@@ -214,16 +241,26 @@ e2e_paste() {
     e2e_key ctrl+a ctrl+v
 }
 
+# True once the program has handled every X event sent to it so far. Qt answers a ping while it
+# reads its X events and delivers the keys read with it right after: the second answer comes
+# after that.
+e2e_program_answers() {
+    "$E2E_WINDOW_PING" "$E2E_WINDOW" 5000 && "$E2E_WINDOW_PING" "$E2E_WINDOW" 5000
+}
+
 # Copies the focused control's whole text (ctrl+a, ctrl+c) and prints it. An empty control
-# copies nothing, which the marker left on the clipboard shows. The text ends at a NUL: Wine's
-# rich edit hands over a NUL and stray bytes after its text.
+# copies nothing: the marker stays on the clipboard although the program has handled the keys.
 e2e_read_focused() {
-    local marker="e2e-nothing-copied-$RANDOM$RANDOM" text
+    local marker="e2e-nothing-copied-$RANDOM$RANDOM" text deadline
     e2e_set_clipboard "$marker"
     e2e_key ctrl+a ctrl+c
-    sleep 0.2
-    text=$(xclip -o -selection clipboard 2>/dev/null | head -z -n1 | tr -d '\0' || true)
-    [ "$text" = "$marker" ] && text=""
+    e2e_program_answers || e2e_fail "the program did not answer a read"
+    # An input method may hand the keys back a little later; then the copy comes later.
+    deadline=$(e2e_deadline 2)
+    while text=$(e2e_clipboard) && [ "$text" = "$marker" ]; do
+        [ "$(e2e_now)" -ge "$deadline" ] && text="" && break
+        sleep 0.05
+    done
     printf '%s' "$text"
 }
 
@@ -262,14 +299,18 @@ e2e_drop_files() {
     cat "$E2E_TMP/drag.out"
 }
 
+e2e_wait_main_window_active() {
+    e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || e2e_fail "${1:-the dialog} stayed"
+}
+
 # Answers the active file dialog with a path (typed into its name box through the clipboard).
 e2e_answer_file_dialog() {
     e2e_paste "$1"
     e2e_key Return
-    sleep 0.3
+    e2e_wait_main_window_active "the file dialog"
 }
 
-e2e_cancel_dialog() { e2e_key Escape; sleep 0.3; }
+e2e_cancel_dialog() { e2e_key Escape; e2e_wait_main_window_active; }
 
 # The active window once it is another than the main window (a dialog or message box) and its
 # title matches the pattern (any title by default); prints its id.
@@ -294,14 +335,13 @@ e2e_read_message_box() {
     e2e_wait_dialog "${1:-.*}" >/dev/null
     e2e_set_clipboard "e2e-nothing-copied"
     e2e_key ctrl+c
-    sleep 0.2
-    copied=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [ "$copied" = "e2e-nothing-copied" ] && e2e_fail "the message box copied nothing"
+    e2e_until 5 eval '! e2e_clipboard_is e2e-nothing-copied' || e2e_fail "the message box copied nothing"
+    copied=$(e2e_clipboard)
     # Qt copies a message box as: dashes, title, dashes, text, dashes, buttons, dashes.
     title=$(printf '%s\n' "$copied" | awk '/^-+$/ {n++; next} n == 1')
     text=$(printf '%s\n' "$copied" | awk '/^-+$/ {n++; next} n == 2')
     e2e_key Return
-    sleep 0.2
+    e2e_wait_main_window_active "the message box"
     printf '%s|%s' "$title" "$text"
 }
 
@@ -335,9 +375,10 @@ e2e_expect_eq() {
     e2e_log "ok: $1"
 }
 
-# Checks a file's bytes against a file of the bytes expected; both shown in hex when they differ.
+# Checks a file's bytes against a file of the bytes expected, waiting up to 10 s for them (the
+# program may still be writing it); both shown in hex when they differ.
 e2e_expect_file_bytes() {
-    if ! cmp -s "$2" "$3"; then
+    if ! e2e_until 10 cmp -s "$2" "$3"; then
         e2e_log "expected: $(od -An -tx1 "$2" | tr -d '\n')"
         e2e_log "written:  $(od -An -tx1 "$3" 2>/dev/null | tr -d '\n')"
         e2e_fail "$1: the bytes differ"
@@ -345,32 +386,35 @@ e2e_expect_file_bytes() {
     e2e_log "ok: $1"
 }
 
-# Checks a control's text, reading it again for a while first: workers and the loop may still be
-# at it.
+# Checks a control's text, reading it again for up to seconds (10) first: workers and the loop
+# may still be at it. Every read must get an answer.
 e2e_expect_control() {
-    local what=$1 control=$2 expected=$3 actual="" tries
-    for tries in 1 2 3 4 5 6 7 8 9 10; do
-        actual=$(e2e_read "$control")
-        [ "$actual" = "$expected" ] && break
-        sleep 0.3
+    local what=$1 control=$2 expected=$3 actual deadline
+    deadline=$(e2e_deadline "${4:-10}")
+    until actual=$(e2e_read "$control") && [ "$actual" = "$expected" ]; do
+        [ "$(e2e_now)" -ge "$deadline" ] && break
+        sleep 0.2
     done
     e2e_expect_eq "$what" "$expected" "$actual"
 }
 
-# Waits for the program to end and prints its exit code.
+# Waits up to seconds (10, a fraction too) for the program to end; its exit code in E2E_EXIT_CODE.
+# Not in a subshell: only the program's parent shell learns its exit code.
 e2e_wait_exit() {
     local seconds=${1:-10}
-    e2e_until "$seconds" bash -c "! kill -0 $E2E_PID" || e2e_fail "the program did not end"
-    local code=0
-    wait "$E2E_PID" || code=$?
+    e2e_until "$seconds" bash -c "! kill -0 $E2E_PID" ||
+        e2e_fail "the program did not end within ${seconds}s"
+    E2E_EXIT_CODE=0
+    wait "$E2E_PID" || E2E_EXIT_CODE=$?
     E2E_PID=""
-    echo "$code"
 }
 
+# Alt+F4, then the exit code within seconds (10).
 e2e_close_and_expect_exit() {
     xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
     e2e_key alt+F4
-    e2e_expect_eq "exit code" "$1" "$(e2e_wait_exit 10)"
+    e2e_wait_exit "${2:-10}"
+    e2e_expect_eq "exit code" "$1" "$E2E_EXIT_CODE"
 }
 
 # A stand-in browser first on PATH (and as BROWSER), so no real one starts. It records each address

@@ -100,6 +100,23 @@ e2e_control_id() {
     echo $((row - 1))
 }
 
+# A control's live text, asked of the control itself: "focused" or the control's name. Fails when
+# the window does not answer (a hung program's field is not empty).
+e2e_control_text() {
+    local which=$1 text
+    [ "$which" = focused ] || which=$(e2e_control_id "$which")
+    text=$(e2e_wine "$E2E_WINDOW_TEXTS" "$which" | tr -d '\r') ||
+        e2e_fail "no answer reading control $1 of the foreground window"
+    printf '%s' "$text"
+}
+
+# Reads as lib.sh's do, clicking first; the text comes from the control instead of a copy.
+e2e_read_focused() { e2e_control_text focused; }
+e2e_read() {
+    e2e_click "$1"
+    e2e_control_text "$1"
+}
+
 e2e_expect_focus() {
     local expected=$1 focused
     focused=$(e2e_window_texts | awk -F'\t' '$1 == "focus" {print $2}')
