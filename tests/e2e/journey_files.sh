@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Files reach the digest for real: dragged from another program and dropped onto the window (a GBK
 # name too), and typed into the open dialog. HashField is read back and checked against md5sum and
-# sha1sum.
+# sha1sum. The window is closed while a large file is digested.
 source "$(dirname "$0")/lib.sh"
 
 digest_of_file() { "$1sum" "$2" | cut -d' ' -f1 | tr a-f A-F; }
@@ -47,4 +47,4 @@ e2e_key Return
 e2e_expect_control "digest of the picked file" HashField "$(digest_of_file sha1 "$picked")"
 e2e_expect_eq "picked file described" "$picked" "$(e2e_read InputArea | head -n1)"
 
-e2e_close_and_expect_exit 0
+e2e_close_during_digest

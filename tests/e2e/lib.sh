@@ -20,6 +20,7 @@
 #   e2e_read_message_box                  # "title|text" of the open message box, then OK
 #   e2e_screenshot after-drop             # $E2E_ARTIFACTS/<journey>-after-drop.png
 #   e2e_close_and_expect_exit 0           # Alt+F4, then the exit code
+#   e2e_close_during_digest               # Alt+F4 while a large file is digested
 #
 # Reading a control clicks it first (e2e_read), so it takes the keyboard focus: reading
 # InputArea makes it report gaining the focus, like a user's click. e2e_read_focused reads
@@ -415,6 +416,28 @@ e2e_close_and_expect_exit() {
     e2e_key alt+F4
     e2e_wait_exit "${2:-10}"
     e2e_expect_eq "exit code" "$1" "$E2E_EXIT_CODE"
+}
+
+# Files and folders of the journey's temporary folder (the private home too), with size and time;
+# the helpers' own logs aside.
+e2e_written_files() {
+    find "$E2E_TMP" -mindepth 1 ! -path "$E2E_TMP/*.log" -printf '%P %s %T@\n' | sort
+}
+
+# Closes the window while a file is digested (a large sparse file dropped, the busy notice read
+# back): the program must end at once, with exit code 0, and write nothing on its way out.
+e2e_close_during_digest() {
+    local large="$E2E_TMP/large.bin" before
+    truncate -s 16G "$large"
+    # The focus leaves InputArea first: leaving it later would digest the description as a text.
+    e2e_click Md5Option
+    e2e_drop_files "$large" >/dev/null
+    e2e_expect_control "busy notice during a digest" HashField "正在计算哈希值，请稍候。。。"
+    before=$(e2e_written_files)
+    xdotool key alt+F4
+    e2e_wait_exit 1
+    e2e_expect_eq "exit code of a close during a digest" 0 "$E2E_EXIT_CODE"
+    e2e_expect_eq "nothing written on the way out" "$before" "$(e2e_written_files)"
 }
 
 # A stand-in browser first on PATH (and as BROWSER), so no real one starts. It records each address
