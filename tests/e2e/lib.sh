@@ -69,11 +69,12 @@ e2e_cleanup() {
     fi
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
         pid=${E2E_PIDS[i]}
+        pkill -P "$pid" 2>/dev/null || true # what a helper started itself (input method engines)
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     [ -f "$E2E_TMP/program.log" ] && cp "$E2E_TMP/program.log" "$E2E_ARTIFACTS/$E2E_NAME-program.log"
-    rm -rf "$E2E_TMP"
+    rm -rf "$E2E_TMP" 2>/dev/null || e2e_until 5 rm -rf "$E2E_TMP" || true
 }
 trap e2e_cleanup EXIT
 trap "exit 143" TERM INT HUP
@@ -171,7 +172,6 @@ e2e_start_program() {
 }
 
 e2e_begin() {
-    [ -x "${E2E_WINDOW_PING:-}" ] || e2e_fail "no window ping program"
     e2e_start_display
     e2e_start_program "$1"
 }
@@ -246,6 +246,7 @@ e2e_paste() {
 # reads its X events and delivers the keys read with it right after: the second answer comes
 # after that.
 e2e_program_answers() {
+    [ -x "${E2E_WINDOW_PING:-}" ] || e2e_fail "no window ping program"
     "$E2E_WINDOW_PING" "$E2E_WINDOW" 5000 && "$E2E_WINDOW_PING" "$E2E_WINDOW" 5000
 }
 
