@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config ccache qt6-base-dev libssl-dev zlib1g-dev li
 # Qt's Wayland platform, which the program must not pick where an X server is offered.
 packages+=(weston xwayland qt6-wayland)
 # A Chinese input method, driven headless in a D-Bus session of its own: about 180 MB.
-packages+=(ibus ibus-libpinyin dbus-bin)
+packages+=(ibus ibus-libpinyin dbus-daemon)
 # The Windows program: mingw-w64 with POSIX threads, OpenSSL built from Debian's source package
 # (apt-get source wants dpkg-dev and xz-utils), Wine with a zh_CN locale to run the tests, NSIS and zip
 # for the packages. About 1.6 GB on a fresh machine.
