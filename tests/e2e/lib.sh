@@ -11,7 +11,7 @@
 #   e2e_begin "$1"                        # display + window manager + program, window active
 #   e2e_expect_eq "hint shown" "如果要..." "$(e2e_read InputArea)"
 #   e2e_click Sha1Option                  # any control by its name in the control table
-#   e2e_click InputArea; e2e_type "中文"   # typed for real (slowly: Chinese needs ~120 ms a key)
+#   e2e_click InputArea; e2e_type "中文"   # typed for real: Chinese as an input method commits it
 #   e2e_paste "some text"                 # faster and exact: through the clipboard, ctrl+v
 #   e2e_key Tab shift+Tab Return          # xdotool key names
 #   e2e_drop_files "$file"                # a real drag and drop from a second program
@@ -28,7 +28,8 @@
 # InputArea's line breaks read as "\n". A read that gets no answer from the program fails; an
 # empty text is read as "" only once the program has shown that it handled the copy keys.
 # Every step fails the journey (exit 1) with a message when it cannot do its part, inside a
-# command substitution too; all processes started here end on exit, whatever happens.
+# command substitution too; all processes started here end on exit, whatever happens. (So a
+# pipe reads a step's whole output: `e2e_read X | sed -n 1p`, not `head`, which cuts it short.)
 
 set -Eeuo pipefail
 shopt -s inherit_errexit
@@ -38,7 +39,7 @@ shopt -s inherit_errexit
 E2E_MAIN_PID=$BASHPID
 trap 'exit 1' USR1
 e2e_end_journey() { [ "$BASHPID" = "$E2E_MAIN_PID" ] || kill -USR1 "$E2E_MAIN_PID"; }
-trap e2e_end_journey ERR
+trap 'e2e_log "FAIL: [$BASH_COMMAND] gave $? at ${BASH_SOURCE[0]##*/}:$LINENO"; e2e_end_journey' ERR
 
 E2E_TITLE="Velorin哈希值计算工具1.7"
 E2E_NAME=$(basename "${0%.sh}")
@@ -218,8 +219,40 @@ e2e_key() {
     done
 }
 
-# Types as a user does. Chinese and other non-ASCII keys need the slow pace.
-e2e_type() { xdotool type --delay 120 -- "$1"; sleep 0.2; }
+# Characters that no key has (Chinese, ...) are typed as an input method gives them: committed
+# through the program's X input method, from a compose table made here, in which each character of
+# the journey's own text has a sequence of keypad keys: "/" and four digits. (xdotool's own way,
+# binding a spare key to the character for a moment, races with Wine's reading of the changed key
+# map and loses or repeats characters, with Qt too when the machine is busy.) The program's input
+# method (Qt's compose input, Wine's X input method) reads the table when the program starts.
+export XCOMPOSEFILE="$E2E_TMP/Compose"
+declare -A E2E_COMPOSE_KEYS
+e2e_composed=0
+while IFS= read -r character; do
+    E2E_COMPOSE_KEYS[$character]="KP_Divide $(printf '%04d' "$e2e_composed" | sed 's/./KP_& /g')"
+    e2e_composed=$((e2e_composed + 1))
+    printf '%s : "%s"\n' "$(sed -E 's/([A-Za-z_0-9]+)/<\1>/g' <<<"${E2E_COMPOSE_KEYS[$character]}")" \
+        "$character" >>"$XCOMPOSEFILE"
+done < <(grep -oP '[^\x00-\x7f]' "$0" | sort -u)
+
+# Types as a user does: ASCII on its keys, anything else through its compose sequence.
+e2e_type() {
+    local text=$1 ascii character
+    while [ -n "$text" ]; do
+        ascii=${text%%[^ -~]*}
+        if [ -n "$ascii" ]; then
+            xdotool type --delay 30 -- "$ascii"
+            text=${text:${#ascii}}
+            continue
+        fi
+        character=${text:0:1}
+        [ -n "${E2E_COMPOSE_KEYS[$character]:-}" ] || e2e_fail "'$character' is not in the journey's text"
+        xdotool key --delay 20 ${E2E_COMPOSE_KEYS[$character]}
+        text=${text:1}
+    done
+    sleep 0.2
+}
+
 
 # The clipboard's text, up to a NUL: Wine's rich edit hands over a NUL and stray bytes after its
 # text. Fails when its owner does not answer.

@@ -10,7 +10,7 @@ md5_abc=900150983CD24FB0D6963F7D28E17F72
 
 e2e_expect_eq "drop taken as a copy" "copy" "$(e2e_drop_files "$file")"
 e2e_expect_control "digest of the dropped file" HashField "$md5_abc"
-e2e_expect_eq "file described, nothing inserted" "$file" "$(e2e_read InputArea | head -n1)"
+e2e_expect_eq "file described, nothing inserted" "$file" "$(e2e_read InputArea | sed -n 1p)"
 
 e2e_click ClearButton
 E2E_DROP_TARGET=KindLabel e2e_drop_files "$file" >/dev/null

@@ -4,7 +4,8 @@
 //   "<id>\t<class>\t<text>" for each child window, line breaks in a text written as \n
 //   "focus\t<id>": the child that has the keyboard focus, -1 when none of them has it
 // With an argument, a child's live text alone, line breaks as \n: "focused" for the child that
-// has the focus, else its identifier.
+// has the focus, else its identifier; the child of the window that owns the foreground window (a
+// dialog's or message box's owner), so that an open dialog does not hide the main window.
 // Exit code 1 when there is no foreground window (or no such child), 2 when a window did not
 // answer: a hung window's text is no empty text.
 
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     if (window == nullptr)
         return 1;
     if (argc > 1)
-        return PrintChildText(window, argv[1]);
+        return PrintChildText(GetAncestor(window, GA_ROOTOWNER), argv[1]);
     std::printf("%s\n", OneLine(TextOf(window)).c_str());
     EnumChildWindows(window, PrintChild, 0);
     const HWND focused = FocusedChild(window);
