@@ -233,7 +233,7 @@ while IFS= read -r character; do
     e2e_composed=$((e2e_composed + 1))
     printf '%s : "%s"\n' "$(sed -E 's/([A-Za-z_0-9]+)/<\1>/g' <<<"${E2E_COMPOSE_KEYS[$character]}")" \
         "$character" >>"$XCOMPOSEFILE"
-done < <(grep -oP '[^\x00-\x7f]' "$0" | sort -u)
+done < <({ grep -oP '[^\x00-\x7f]' "$0" || true; } | sort -u)
 
 # Types as a user does: ASCII on its keys, anything else through its compose sequence.
 e2e_type() {
