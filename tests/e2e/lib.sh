@@ -39,7 +39,13 @@ shopt -s inherit_errexit
 E2E_MAIN_PID=$BASHPID
 trap 'exit 1' USR1
 e2e_end_journey() { [ "$BASHPID" = "$E2E_MAIN_PID" ] || kill -USR1 "$E2E_MAIN_PID"; }
-trap 'e2e_log "FAIL: [$BASH_COMMAND] gave $? at ${BASH_SOURCE[0]##*/}:$LINENO"; e2e_end_journey' ERR
+# What a poll (e2e_until) tries may fail: that is "not yet", however deep in it.
+e2e_step_failed() {
+    [ -z "${E2E_POLLING:-}" ] || return 0
+    e2e_log "FAIL: [$2] gave $1 at $3"
+    e2e_end_journey
+}
+trap 'e2e_step_failed $? "$BASH_COMMAND" "${BASH_SOURCE[0]##*/}:$LINENO"' ERR
 
 E2E_TITLE="Velorin哈希值计算工具1.7"
 E2E_NAME=$(basename "${0%.sh}")
@@ -99,7 +105,7 @@ e2e_until() {
     local deadline
     deadline=$(e2e_deadline "$1")
     shift
-    until "$@" >/dev/null 2>&1; do
+    until E2E_POLLING=1 "$@" >/dev/null 2>&1; do
         [ "$(e2e_now)" -ge "$deadline" ] && return 1
         sleep 0.05
     done

@@ -28,7 +28,7 @@ e2e_windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # no such process of an earlier display is left, so that the next one starts on its own.
 e2e_no_foreign_desktop() {
     local pid environment
-    for pid in $(pgrep -f 'explorer.exe /desktop'); do
+    for pid in $(pgrep -f 'explorer.exe /desktop' || true); do
         environment=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) || continue
         grep -qxF "WINEPREFIX=$E2E_WINEPREFIX" <<<"$environment" || continue
         grep -qxF "DISPLAY=$DISPLAY" <<<"$environment" || return 1
