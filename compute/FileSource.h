@@ -44,8 +44,8 @@ class FileSource {
     bool Intact() const { return file_.Intact(); }
 
     // The system is read in blocks this large, BlockCount of them in flight.
-    static constexpr std::size_t BlockSize = std::size_t{256} << 10;
-    static constexpr std::size_t BlockCount = 16;
+    static constexpr std::size_t BlockSize = std::size_t{512} << 10;
+    static constexpr std::size_t BlockCount = 4;
 
   private:
     struct Fill {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <thread>
@@ -29,7 +30,8 @@ template <typename Call> auto WithinDeadline(const char* what, Call call) {
     auto result = std::async(std::launch::async, call);
     if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         ADD_FAILURE() << what << " did not return";
-        std::quick_exit(1);
+        std::fflush(stdout);
+        std::_Exit(1);
     }
     return result.get();
 }
