@@ -18,8 +18,10 @@ FileSource::~FileSource() {
     }
 }
 
-// The lock orders the wake after a sleeper's last look at the counts; the sleeper needs it back
-// when it wakes, so it is let go before the notification.
+// Sleeping goes through a condition variable rather than std::atomic::wait: the Windows build's
+// library (GCC 12, no address wait there) can lose a notification. The lock orders the wake after a
+// sleeper's last look at the counts; the sleeper needs it back when it wakes, so it is let go
+// before the notification.
 void FileSource::Wake() {
     { const std::lock_guard lock(sleep_); }
     woken_.notify_one();
