@@ -4,8 +4,6 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libssl-dev zlib1g-dev libgtest-dev libgmock-dev
           libbenchmark-dev xvfb openbox xdotool xclip x11-utils fonts-wqy-microhei imagemagick
           qt6-translations-l10n dpkg-dev desktop-file-utils clang libclang-rt-14-dev python3)
-# A yardstick of the read path benchmark.
-packages+=(rhash)
 # A Wayland desktop offering XWayland, headless, for the end-to-end tests: weston, its X server and
 # Qt's Wayland platform, which the program must not pick where an X server is offered.
 packages+=(weston xwayland qt6-wayland)
@@ -14,6 +12,8 @@ packages+=(weston xwayland qt6-wayland)
 # for the packages. About 1.6 GB on a fresh machine.
 packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
            mingw-w64-x86-64-dev perl xz-utils wine wine64 fonts-wine locales nsis zip)
+# A yardstick of the read path benchmark.
+packages+=(rhash)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
