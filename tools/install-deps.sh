@@ -16,6 +16,8 @@ packages+=(ibus ibus-libpinyin dbus-daemon)
 # for the packages. About 1.6 GB on a fresh machine.
 packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
            mingw-w64-x86-64-dev perl xz-utils wine wine64 fonts-wine locales nsis zip)
+# A yardstick of the read path benchmark.
+packages+=(rhash)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
