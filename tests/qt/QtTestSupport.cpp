@@ -288,12 +288,13 @@ WindowTable ReadWindowTable() {
         } else if (cells[0] == "client") {
             table.client = QSize(cells.value(1).toInt(), cells.value(2).toInt());
         } else if (cells.size() == 8) {
-            table.controls.append({cells[0].toInt(), cells[1], cells[2],
-                                   QRect(cells[3].toInt(), cells[4].toInt(), cells[5].toInt(),
-                                         cells[6].toInt()),
-                                   cells[7]});
+            table.controls.append(
+                {cells[0].toInt(), cells[1], cells[2],
+                 QRect(cells[3].toInt(), cells[4].toInt(), cells[5].toInt(), cells[6].toInt()),
+                 cells[7]});
         } else {
-            qFatal("a row of the window table has %lld cells", static_cast<long long>(cells.size()));
+            qFatal("a row of the window table has %lld cells",
+                   static_cast<long long>(cells.size()));
         }
     }
     return table;

@@ -16,9 +16,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
-#include <QRect>
 #include <QUrl>
 
 #include <cstdint>

@@ -170,7 +170,9 @@ class MainWindowTest : public QObject {
         QVERIFY(TakeEvents().empty());
     }
 
-    void theFontIsAt12Pixels() { QCOMPARE(QFontInfo(ControlWidget(InputArea)->font()).pixelSize(), 12); }
+    void theFontIsAt12Pixels() {
+        QCOMPARE(QFontInfo(ControlWidget(InputArea)->font()).pixelSize(), 12);
+    }
 
     void destroyedWindowLeavesNoControls() {
         DestroyMainWindow();
