@@ -19,6 +19,15 @@ constexpr WORD IconResource = 1;
 
 HWND TheMainWindow = nullptr; // UI thread only
 
+// A rich edit of version 2.0 or later sends EN_UPDATE whatever its event mask: only its focus and
+// its limits are reports of InputArea. Every other control reports every notification.
+bool IsReport(int control, WORD notification) {
+    if (ControlTable[static_cast<std::size_t>(control)].kind != ControlKind::RichEdit)
+        return true;
+    return notification == EN_SETFOCUS || notification == EN_KILLFOCUS ||
+           notification == EN_MAXTEXT || notification == EN_ERRSPACE;
+}
+
 void OnCommand(WPARAM wParam, LPARAM lParam) {
     const auto sender = reinterpret_cast<HWND>(lParam);
     if (sender == nullptr) {
@@ -30,7 +39,7 @@ void OnCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     const int control = ControlOfHandle(sender);
-    if (control < 0)
+    if (control < 0 || !IsReport(control, HIWORD(wParam)))
         return;
     const WORD notification = HIWORD(wParam);
     if (IsOptionButton(control) && notification == BN_CLICKED) {

@@ -1,7 +1,7 @@
-// Reads one control of the foreground window for the journeys, by its identifier, without moving
-// the keyboard focus (a click would make InputArea report):
-//   e2e_watch_control ID                   its text, once
-//   e2e_watch_control ID FINAL SECONDS     every text it shows, as it changes, until it shows FINAL
+// Reads one control of a top-level window for the journeys, by the window's title and the
+// control's identifier, without moving the keyboard focus (a click would make InputArea report):
+//   e2e_watch_control TITLE ID                   its text, once
+//   e2e_watch_control TITLE ID FINAL SECONDS     every text it shows, as it changes, until FINAL
 // Output UTF-8, one text a line, line breaks in a text written as \n. Exit code 1 when there is no
 // such control or it gives no answer (a hung window), 2 when FINAL did not come in time.
 
@@ -27,18 +27,23 @@ std::string Utf8(const std::wstring& wide) {
 
 // Asked of the control itself: GetWindowText would give another process's edit its caption.
 // Nothing when the control does not answer.
-std::optional<std::wstring> LiveText(HWND control) {
+std::optional<std::wstring> LiveText(HWND window) {
+    // The text may change between a length and a read: read again into more room while the read
+    // fills all there is.
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
         return std::nullopt;
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(control, WM_GETTEXT, text.size(),
-                             reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
-                             &copied))
-        return std::nullopt;
-    text.resize(copied);
-    return text;
+    for (std::size_t room = length + 256;; room *= 2) {
+        std::wstring text(room, L'\0');
+        DWORD_PTR copied = 0;
+        if (!SendMessageTimeoutW(window, WM_GETTEXT, room, reinterpret_cast<LPARAM>(text.data()),
+                                 SMTO_ABORTIFHUNG, 2000, &copied))
+            return std::nullopt;
+        if (copied + 1 < room) {
+            text.resize(copied);
+            return text;
+        }
+    }
 }
 
 std::wstring OneLine(const std::wstring& text) {
@@ -55,20 +60,20 @@ std::wstring OneLine(const std::wstring& text) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2 && argc != 4)
+    if (argc != 3 && argc != 5)
         return 1;
-    const HWND window = GetForegroundWindow();
-    const HWND control = window != nullptr ? GetDlgItem(window, _wtoi(argv[1])) : nullptr;
+    const HWND window = FindWindowW(nullptr, argv[1]);
+    const HWND control = window != nullptr ? GetDlgItem(window, _wtoi(argv[2])) : nullptr;
     if (control == nullptr)
         return 1;
     std::optional<std::wstring> text = LiveText(control);
     if (!text)
         return 1;
     std::printf("%s\n", Utf8(OneLine(*text)).c_str());
-    if (argc == 2)
+    if (argc == 3)
         return 0;
-    const std::wstring final = argv[2];
-    const ULONGLONG deadline = GetTickCount64() + 1000ull * static_cast<ULONGLONG>(_wtoi(argv[3]));
+    const std::wstring final = argv[3];
+    const ULONGLONG deadline = GetTickCount64() + 1000ull * static_cast<ULONGLONG>(_wtoi(argv[4]));
     std::wstring shown = OneLine(*text);
     while (shown != final) {
         if (GetTickCount64() > deadline)
