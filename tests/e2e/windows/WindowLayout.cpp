@@ -2,10 +2,12 @@
 //   title   <the window's title>
 //   client  <width> <height>
 //   dpi     <the window's dpi>
-//   <id> <class> <x> <y> <width> <height> <text width> <text height> <text>
-// one line for each child, its place in the client area, and the extent of its text in the font
-// the control itself draws with (-1 -1 when that font cannot be read). Exit code 1 when there is no
-// foreground window or a control does not answer.
+//   <id> <class> <x> <y> <width> <height> <text width> <text height> <lead> <last x> <text>
+// one line for each child: its place in the client area; the extent of its text, and of its
+// text without the last character (lead), in the stock GUI font at the window's dpi, which Windows
+// makes for the system's dpi; for an edit, where it draws its last character (else -1). A font of
+// another process cannot be read under Wine, so an edit's last character shows the font it uses.
+// Exit code 1 when there is no foreground window or a control does not answer.
 
 #include <windows.h>
 
@@ -27,25 +29,25 @@ std::string Utf8(const std::wstring& wide) {
 }
 
 std::optional<std::wstring> LiveText(HWND window) {
+    // The text may change between a length and a read: read again into more room while the read
+    // fills all there is.
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
         return std::nullopt;
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, 2000, &copied))
-        return std::nullopt;
-    text.resize(copied);
-    return text;
+    for (std::size_t room = length + 256;; room *= 2) {
+        std::wstring text(room, L'\0');
+        DWORD_PTR copied = 0;
+        if (!SendMessageTimeoutW(window, WM_GETTEXT, room, reinterpret_cast<LPARAM>(text.data()),
+                                 SMTO_ABORTIFHUNG, 2000, &copied))
+            return std::nullopt;
+        if (copied + 1 < room) {
+            text.resize(copied);
+            return text;
+        }
+    }
 }
 
-// The control's own font, as it answers WM_GETFONT, described in this process and made again here.
-SIZE TextExtent(HWND control, const std::wstring& text) {
-    DWORD_PTR font = 0;
-    LOGFONTW face{};
-    if (!SendMessageTimeoutW(control, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 2000, &font) ||
-        font == 0 || GetObjectW(reinterpret_cast<HFONT>(font), sizeof face, &face) == 0)
-        return SIZE{-1, -1};
+SIZE TextExtent(const LOGFONTW& face, const std::wstring& text) {
     const HFONT made = CreateFontIndirectW(&face);
     const HDC context = GetDC(nullptr);
     const HGDIOBJ previous = SelectObject(context, made);
@@ -74,6 +76,7 @@ void BecomeDpiAware() {
         SetProcessDPIAware();
 }
 
+LOGFONTW GuiFont{};
 bool Failed = false;
 
 BOOL CALLBACK PrintChild(HWND child, LPARAM parent) {
@@ -87,10 +90,19 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM parent) {
         Failed = true;
         return FALSE;
     }
-    const SIZE extent = TextExtent(child, *text);
-    std::printf("%d\t%s\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%s\n", GetDlgCtrlID(child),
+    const SIZE extent = TextExtent(GuiFont, *text);
+    const SIZE lead =
+        text->empty() ? SIZE{0, 0} : TextExtent(GuiFont, text->substr(0, text->size() - 1));
+    long lastX = -1;
+    DWORD_PTR position = 0;
+    if (std::wstring(className) == L"Edit" && !text->empty() &&
+        SendMessageTimeoutW(child, EM_POSFROMCHAR, text->size() - 1, 0, SMTO_ABORTIFHUNG, 2000,
+                            &position))
+        lastX = static_cast<short>(LOWORD(position));
+    std::printf("%d\t%s\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%s\n", GetDlgCtrlID(child),
                 Utf8(className).c_str(), place.left, place.top, place.right - place.left,
-                place.bottom - place.top, extent.cx, extent.cy, Utf8(*text).c_str());
+                place.bottom - place.top, extent.cx, extent.cy, lead.cx, lastX,
+                Utf8(*text).c_str());
     return TRUE;
 }
 
@@ -108,6 +120,11 @@ int main() {
     GetClientRect(window, &client);
     std::printf("title\t%s\nclient\t%ld\t%ld\ndpi\t%u\n", Utf8(*title).c_str(), client.right,
                 client.bottom, DpiOf(window));
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof GuiFont, &GuiFont);
+    const HDC screen = GetDC(nullptr);
+    GuiFont.lfHeight = MulDiv(GuiFont.lfHeight, static_cast<int>(DpiOf(window)),
+                              GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
     EnumChildWindows(window, PrintChild, reinterpret_cast<LPARAM>(window));
     return Failed ? 1 : 0;
 }
