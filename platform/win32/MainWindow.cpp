@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Window.h"
 
+#include "platform/win32/DropMessages.h"
+
 #include "ground/Texts.h"
 #include "seam/WindowSystem.h"
 
@@ -174,8 +176,10 @@ void MakeMainWindowTopmost() {
 }
 
 void AcceptFileDrops() {
-    if (TheMainWindow != nullptr)
-        DragAcceptFiles(TheMainWindow, TRUE);
+    if (TheMainWindow == nullptr)
+        return;
+    DragAcceptFiles(TheMainWindow, TRUE);
+    AllowDropMessages(TheMainWindow);
 }
 
 void DestroyMainWindow() {
