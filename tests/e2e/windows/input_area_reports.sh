@@ -8,13 +8,10 @@ source "$(dirname "$0")/wine.sh"
 drop_hint="请直接拖放要计算哈希值的文件到本窗口即可"
 busy_notice="正在计算哈希值，请稍候。。。"
 
-# A control's identifier, from the tests' own table of the window.
-control_id() { awk -F'\t' -v name="$1" '$2 == name {print $1}' "$E2E_SOURCE_DIR/tests/MainWindow.tsv"; }
-
 # The control's live text; fails when it gives no answer.
 shown() {
     local text
-    text=$(e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(control_id "$1")" 2>/dev/null | tr -d '\r') ||
+    text=$(e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(e2e_control_id "$1")" 2>/dev/null | tr -d '\r') ||
         e2e_fail "$1 gave no answer"
     printf '%s' "$text"
 }
@@ -22,7 +19,7 @@ shown() {
 # Waits until the control shows the text; prints every text it showed on the way, one a line.
 watch_until() {
     local lines
-    lines=$(e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(control_id "$1")" "$2" "${3:-20}" 2>/dev/null | tr -d '\r') ||
+    lines=$(e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(e2e_control_id "$1")" "$2" "${3:-20}" 2>/dev/null | tr -d '\r') ||
         e2e_fail "$1 did not come to [$2]; it showed: $(tr '\n' '|' <<<"$lines")"
     printf '%s' "$lines"
 }
@@ -44,7 +41,7 @@ big="$E2E_TMP/big file.bin"
 truncate -s 1G "$big"
 touch -d '2021-03-04 05:06:07 UTC' "$big"
 digest=$(e2e_file_digest md5 "$big")
-e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(control_id HashField)" "$digest" 120 >"$E2E_TMP/samples" 2>/dev/null &
+e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(e2e_control_id HashField)" "$digest" 120 >"$E2E_TMP/samples" 2>/dev/null &
 sampler=$!
 e2e_until 10 test -s "$E2E_TMP/samples" || e2e_fail "the sampler did not start"
 e2e_drop_files "$big" >/dev/null

@@ -91,13 +91,12 @@ e2e_type_text() {
 # child, then "focus<TAB>id".
 e2e_window_texts() { e2e_wine "$E2E_WINDOW_TEXTS" 2>/dev/null | tr -d '\r'; }
 
-# A control's identifier: its row in the control table, which lists them in identifier order.
+# A control's identifier, from the tests' own table of the window.
 e2e_control_id() {
-    local row
-    row=$(sed -nE 's/^[[:space:]]*\{[A-Za-z0-9]+, "([A-Za-z0-9]+)", .*/\1/p' \
-        "$E2E_SOURCE_DIR/ground/ControlTable.cpp" | grep -nxF -- "$1" | cut -d: -f1)
-    [ -n "$row" ] || e2e_fail "no control '$1' in the control table"
-    echo $((row - 1))
+    local id
+    id=$(awk -F'\t' -v name="$1" '$2 == name {print $1}' "$E2E_SOURCE_DIR/tests/MainWindow.tsv")
+    [ -n "$id" ] || e2e_fail "no control '$1' in the window table"
+    echo "$id"
 }
 
 e2e_expect_focus() {
