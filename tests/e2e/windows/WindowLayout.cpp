@@ -9,6 +9,8 @@
 // another process cannot be read under Wine, so an edit's last character shows the font it uses.
 // Exit code 1 when there is no foreground window or a control does not answer.
 
+#include "LiveText.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -16,36 +18,6 @@
 #include <string>
 
 namespace {
-
-std::string Utf8(const std::wstring& wide) {
-    if (wide.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
-}
-
-std::optional<std::wstring> LiveText(HWND window) {
-    // The text may change between a length and a read: read again into more room while the read
-    // fills all there is.
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
-        return std::nullopt;
-    for (std::size_t room = length + 256;; room *= 2) {
-        std::wstring text(room, L'\0');
-        DWORD_PTR copied = 0;
-        if (!SendMessageTimeoutW(window, WM_GETTEXT, room, reinterpret_cast<LPARAM>(text.data()),
-                                 SMTO_ABORTIFHUNG, 2000, &copied))
-            return std::nullopt;
-        if (copied + 1 < room) {
-            text.resize(copied);
-            return text;
-        }
-    }
-}
 
 SIZE TextExtent(const LOGFONTW& face, const std::wstring& text) {
     const HFONT made = CreateFontIndirectW(&face);
