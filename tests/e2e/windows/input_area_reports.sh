@@ -1,28 +1,11 @@
 #!/usr/bin/env bash
 # InputArea reports only its focus (and its limits): read while the focus is still in it, HashField
 # shows no digest of what is typed, nor of the description a file worker writes there. Reads go
-# through e2e_watch_control, which leaves the focus where it is; a drop is sampled from start to end.
+# through e2e_shown and e2e_watch_until, which leave the focus where it is; a drop is sampled from start to end.
 source "$(dirname "$0")/wine.sh"
 
-: "${E2E_WATCH_CONTROL:?set by the Windows e2e CMakeLists}"
 drop_hint="请直接拖放要计算哈希值的文件到本窗口即可"
 busy_notice="正在计算哈希值，请稍候。。。"
-
-# The control's live text; fails when it gives no answer.
-shown() {
-    local text
-    text=$(e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(e2e_control_id "$1")" 2>/dev/null | tr -d '\r') ||
-        e2e_fail "$1 gave no answer"
-    printf '%s' "$text"
-}
-
-# Waits until the control shows the text; prints every text it showed on the way, one a line.
-watch_until() {
-    local lines
-    lines=$(e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(e2e_control_id "$1")" "$2" "${3:-20}" 2>/dev/null | tr -d '\r') ||
-        e2e_fail "$1 did not come to [$2]; it showed: $(tr '\n' '|' <<<"$lines")"
-    printf '%s' "$lines"
-}
 
 e2e_begin "$1"
 
@@ -30,10 +13,10 @@ e2e_begin "$1"
 e2e_click InputArea
 e2e_key ctrl+a
 xdotool type --delay 80 ab
-watch_until InputArea ab 10 >/dev/null
-e2e_expect_eq "typing digests nothing" "$drop_hint" "$(shown HashField)"
+e2e_watch_until InputArea ab 10 >/dev/null
+e2e_expect_eq "typing digests nothing" "$drop_hint" "$(e2e_shown HashField)"
 e2e_click ReferenceField
-watch_until HashField "$(e2e_digest md5 ab)" 10 >/dev/null
+e2e_watch_until HashField "$(e2e_digest md5 ab)" 10 >/dev/null
 
 # A large file: while it is read, HashField shows the busy notice and then the file's digest, and
 # nothing of the description the worker wrote into InputArea.
@@ -55,7 +38,7 @@ description="$(e2e_windows_path "$big")
 文件大小：1073741824字节
 创建日期：2021年03月04日 05:06:07"
 e2e_click InputArea
-watch_until HashField "$(e2e_digest md5 "$description")" 10 >/dev/null
+e2e_watch_until HashField "$(e2e_digest md5 "$description")" 10 >/dev/null
 e2e_log "ok: the focus gained digests the description"
 
 e2e_close_and_expect_exit 0
