@@ -21,6 +21,16 @@ set_dpi() {
 # The prefix is shared with the other journeys: it goes back to the default scale whatever happens.
 trap 'set_dpi default; e2e_cleanup' EXIT
 
+# Wine's desktop process hands its DPI on to the programs that start while it lives, and stays a
+# moment after the last one: a new DPI takes only once it has gone.
+no_desktop_left() {
+    local pid
+    for pid in $(pgrep -f 'explorer.exe /desktop'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$E2E_WINEPREFIX" && return 1
+    done
+    return 0
+}
+
 # True when a value is the one at 96 dpi scaled to dpi, within 2 px.
 near_scaled() {
     local actual=$1 base=$2 dpi=$3 off
@@ -82,6 +92,7 @@ check_layout() {
 
 first=1
 for dpi in 96 144 192; do
+    e2e_until 20 no_desktop_left || e2e_fail "Wine's desktop stayed"
     set_dpi "$dpi"
     if [ "$first" = 1 ]; then
         e2e_begin "$1"
