@@ -13,9 +13,16 @@
 #   e2e_watch_until HashField "$digest" 10  # waits for that text; prints the texts on the way
 #   e2e_wine program.exe args...            # another Windows program in the same prefix
 
+: "${E2E_WINEPREFIX:?set by the Windows e2e CMakeLists}"
+: "${E2E_SOURCE_DIR:?set by the e2e CMakeLists}"
+# A new prefix links its user folders (Desktop, Documents, ...) into HOME. Made here, before the
+# journey's private home (removed when it ends) takes HOME's place, they stay valid for later runs;
+# otherwise the file dialogs and shortcuts of every later journey open a folder that is gone.
+(VELORIN_WINEPREFIX=$E2E_WINEPREFIX; . "$E2E_SOURCE_DIR/tools/wine-env.sh") ||
+    { echo "[wine] the Wine prefix could not be set up" >&2; exit 1; }
+
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
-: "${E2E_WINEPREFIX:?set by the Windows e2e CMakeLists}"
 : "${E2E_WINDOW_TEXTS:?set by the Windows e2e CMakeLists}"
 : "${E2E_WATCH_CONTROL:?set by the Windows e2e CMakeLists}"
 E2E_LAUNCHER=("$E2E_SOURCE_DIR/tools/wine-run.sh" --prefix "$E2E_WINEPREFIX")
