@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Window.h"
 
 #include "ground/Texts.h"
+#include "platform/win32/TaskbarButton.h"
 #include "seam/WindowSystem.h"
 
 #include <commctrl.h>
@@ -49,6 +50,8 @@ void PassFocusOn() {
 }
 
 LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HandleTaskbarMessage(window, message, wParam))
+        return 0;
     switch (message) {
     case WM_COMMAND:
         OnCommand(wParam, lParam);
