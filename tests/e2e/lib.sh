@@ -357,20 +357,21 @@ e2e_expect_control() {
     e2e_expect_eq "$what" "$expected" "$actual"
 }
 
-# Waits for the program to end and prints its exit code.
+# Waits for the program to end and sets E2E_EXIT_CODE to its exit code. Never in a subshell: a
+# subshell forked while the program still ran cannot take its exit code (bash gives -1).
 e2e_wait_exit() {
     local seconds=${1:-10}
     e2e_until "$seconds" bash -c "! kill -0 $E2E_PID" || e2e_fail "the program did not end"
-    local code=0
-    wait "$E2E_PID" || code=$?
+    E2E_EXIT_CODE=0
+    wait "$E2E_PID" || E2E_EXIT_CODE=$?
     E2E_PID=""
-    echo "$code"
 }
 
 e2e_close_and_expect_exit() {
     xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
     e2e_key alt+F4
-    e2e_expect_eq "exit code" "$1" "$(e2e_wait_exit 10)"
+    e2e_wait_exit 10
+    e2e_expect_eq "exit code" "$1" "$E2E_EXIT_CODE"
 }
 
 # A stand-in browser first on PATH (and as BROWSER), so no real one starts. It records each address
