@@ -1,9 +1,21 @@
 # The Windows program's packages, made by `make windows` (cpack in the Windows build folder):
-#   velorin-hash-<version>-win64.zip         the program alone, to run from any folder
+#   velorin-hash-<version>-win64.zip         the program and its licence texts, to run from any folder
 #   velorin-hash-<version>-win64-setup.exe   an installer: Program Files, a Start-menu entry, an
 #                                            uninstaller, an entry in the system's program list
-# The program needs no DLL beside it (a static build), so it is the only file either one holds.
+# The program needs no DLL beside it (a static build); beside it go its licence and the notices of
+# what it links in, whose licences ask that their texts go with every copy.
 install(TARGETS velorin-hash RUNTIME DESTINATION .)
+# As text files a Windows user opens with a double click, with the line ends Notepad of Windows 7
+# still needs.
+foreach(pair "LICENSE;LICENSE.txt" "THIRD-PARTY-NOTICES.txt;THIRD-PARTY-NOTICES.txt")
+    list(GET pair 0 source)
+    list(GET pair 1 shipped)
+    file(READ ${PROJECT_SOURCE_DIR}/${source} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${CMAKE_BINARY_DIR}/licences/${shipped} "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
+    install(FILES ${CMAKE_BINARY_DIR}/licences/${shipped} DESTINATION .)
+endforeach()
 
 set(CPACK_GENERATOR "ZIP;NSIS")
 set(CPACK_PACKAGE_NAME velorin-hash)
@@ -30,6 +42,8 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME velorin-hash.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/velorin-hash.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/velorin-hash.ico)
 set(CPACK_NSIS_COMPRESSOR lzma)
+# The installer's licence page.
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_BINARY_DIR}/licences/LICENSE.txt)
 # A 64-bit installer for a 64-bit program: it sees the 64-bit Program Files and registry, and runs
 # where only 64-bit programs can.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")

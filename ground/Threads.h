@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 // Starts body on a new detached thread. False (and nothing happens) when no thread can be started.
 bool StartDetachedThread(std::function<void()> body);
+
+// How many bodies started that way have not returned yet. Nothing in the program waits for them;
+// tests do, so that no worker of one test writes into the next.
+std::size_t DetachedThreadsRunning();

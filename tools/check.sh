@@ -3,12 +3,13 @@
 # UndefinedBehaviorSanitizer and under ThreadSanitizer, the fuzz targets for a bounded time, then
 # the Debian package installed on this machine and started (needs root). Stops at the first failure
 # and prints how long each step took.
-# Usage: tools/check.sh <build folder of `make package`>   (FUZZ_SECONDS, JOBS may be set)
+# Usage: tools/check.sh <build folder of `make package`> (FUZZ_SECONDS, UNIT_REPEAT, JOBS may be set)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-30}
+unit_repeat=${UNIT_REPEAT:-5}
 suppressions=$PWD/tools/sanitizers
 
 times=()
@@ -44,6 +45,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # our own code, also one made on the UI thread inside Qt's event dispatch, is still checked.
 export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:second_deadlock_stack=1:ignore_noninstrumented_modules=1"
 
+# Workers outlive the call that starts them: run in another order, a test must still see nothing
+# of the one before.
+step "Unit suite shuffled x$unit_repeat" \
+    "$build/tests/unit_tests" --gtest_brief=1 --gtest_shuffle --gtest_repeat="$unit_repeat"
 step "ASan+UBSan build" configure_sanitized "$build-asan" "address;undefined"
 step "ASan+UBSan suites" run_suites "$build-asan"
 step "TSan build" configure_sanitized "$build-tsan" "thread"

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDirIterator>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -97,6 +98,17 @@ void EnsurePrivateRuntimeFolder() {
         folder = pattern;
     }
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
+// Every size of the icon theme's pictures, so that the panel, the task switcher and a screen at
+// scale 2 each get a picture drawn for their size instead of one blown up.
+QIcon ProgramIcon() {
+    QIcon icon;
+    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (pictures.hasNext())
+        icon.addFile(pictures.next());
+    return icon;
 }
 
 // A native Wayland window can neither be placed nor kept on top; where an X server is offered
@@ -189,7 +201,7 @@ void PreparePlatform(int argc, char** argv) {
         QCoreApplication::installTranslator(&qtTexts);
 
     Q_INIT_RESOURCE(velorin);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velorin-hash.ico")));
+    QApplication::setWindowIcon(ProgramIcon());
 
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setStyleHint(QFont::SansSerif);

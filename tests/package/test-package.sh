@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian package on this machine, checks what it put where a desktop looks for it,
-# starts the installed program under a private X server, waits for its window and closes it with
-# Alt+F4 as a user would. Removes the package again unless it was installed before. Needs root.
+# Runs lintian on the Debian package, installs it on this machine, checks what it put where a
+# desktop, a software centre and man look for it, starts the installed program under a private X
+# server, waits for its window and closes it with Alt+F4 as a user would. Removes the package again
+# unless it was installed before. Needs root.
 # Usage: tests/package/test-package.sh <velorin-hash_*.deb>
 set -euo pipefail
 
@@ -39,6 +40,16 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libssl3 libc6 fonts-wqy-micr
     grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
+# What Debian's own checks say of the package; informational tags may stay, nothing stronger.
+# Run as root, it warns that root is not recommended: that line is no finding.
+TMPDIR=$work lintian --display-info --fail-on error,warning "$deb" \
+    >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
+grep -v "root privileges" "$work/lintian.log" || true
+# Without it, fcitx5 (the input method of most Chinese desktops) gives the window no pinyin.
+grep -q "\bfcitx5-frontend-qt6\b" <<<"$(dpkg-deb -f "$deb" Recommends)" ||
+    fail "Recommends lacks fcitx5-frontend-qt6"
+
 echo "Installing $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get install"; }
@@ -47,17 +58,37 @@ dpkg-query -W -f='${Status}' "$package" | grep -q "ok installed" || fail "not in
 program=$(command -v velorin-hash) || fail "velorin-hash is not on the PATH"
 [ "$program" = /usr/bin/velorin-hash ] || fail "program at $program"
 desktop=/usr/share/applications/velorin-hash.desktop
-icon=/usr/share/icons/hicolor/32x32/apps/velorin-hash.png
 [ -f "$desktop" ] || fail "no $desktop"
 grep -qx "Exec=velorin-hash" "$desktop" || fail "desktop entry does not start velorin-hash"
 grep -qx "Icon=velorin-hash" "$desktop" || fail "desktop entry does not name the icon"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$desktop" || fail "desktop entry does not validate"
-fi
-[ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$icon is no PNG"
-# PNG header: width and height, 4 bytes each, big-endian, at offset 16.
-[ "$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')" = "0 0 0 32 0 0 0 32" ] ||
-    fail "$icon is not 32 x 32"
+desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+
+# Every size a desktop asks for, from the panel's 16 px to the application grid's 256 px.
+icons=/usr/share/icons/hicolor
+for side in 16 22 24 32 48 64 128 256; do
+    icon=$icons/${side}x$side/apps/velorin-hash.png
+    [ -f "$icon" ] || fail "no $icon"
+    [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        fail "$icon is no PNG"
+    # PNG header: width and height, 4 bytes each, big-endian, at offset 16.
+    [ "$(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')" = "$side $side" ] ||
+        fail "$icon is not $side x $side"
+done
+grep -q "<svg" "$icons/scalable/apps/velorin-hash.svg" || fail "no scalable icon"
+
+metainfo=/usr/share/metainfo/com.example.velorin_hash.metainfo.xml
+[ -f "$metainfo" ] || fail "no $metainfo"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    { cat "$work/appstream.log" >&2; fail "the metainfo does not validate"; }
+grep -q "<launchable type=\"desktop-id\">velorin-hash.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch the desktop entry"
+[ "$(man -w velorin-hash)" = /usr/share/man/man1/velorin-hash.1.gz ] || fail "man finds no page"
+grep -q "^License: Expat" /usr/share/doc/velorin-hash/copyright ||
+    fail "copyright names no MIT licence"
+# A new version needs its changelog entry.
+version=$(dpkg-deb -f "$deb" Version)
+zcat /usr/share/doc/velorin-hash/changelog.gz | head -n1 | grep -qF "velorin-hash ($version)" ||
+    fail "the changelog's last entry is not of version $version"
 
 # A private display and a window manager, so that Alt+F4 closes the window as on a desktop.
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run

@@ -31,7 +31,22 @@ class MainWindowTest : public QObject {
         QCOMPARE(window->windowTitle(), QStringFromCp936(MainWindowTitle));
         QVERIFY(window->isVisible());
         QVERIFY(!QApplication::windowIcon().isNull());
-        QCOMPARE(QApplication::windowIcon().availableSizes().value(0), QSize(32, 32));
+    }
+
+    // The icon theme's sizes, 16 to 256 px: each one a picture of its own, never one scaled up.
+    void windowIconHoldsEverySize_data() {
+        QTest::addColumn<int>("side");
+        for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
+            QTest::newRow(qPrintable(QString::number(side))) << side;
+    }
+    void windowIconHoldsEverySize() {
+        QFETCH(int, side);
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(side, side)));
+        QCOMPARE(icon.pixmap(QSize(side, side)).size(), QSize(side, side));
+        // A screen at scale 2 asks for twice the pixels.
+        if (side <= 128)
+            QCOMPARE(icon.pixmap(QSize(side, side), 2.0).size(), QSize(2 * side, 2 * side));
     }
 
     void windowHasMinimiseAndCloseOnlyAndStaysOnTop() {

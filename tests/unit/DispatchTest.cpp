@@ -148,8 +148,10 @@ TEST_F(DispatchTest, ClearEmptiesTheThreeFieldsAndKeepsTheRest) {
 
 TEST_F(DispatchTest, ADropGoesToTheFileIntake) {
     const DropHandle drop = DropNow({"/nonexistent/a", "/nonexistent/b"});
-    // Only the intake releases a drop.
+    // Only the intake releases a drop, and its worker refuses two items.
     EXPECT_TRUE(sim::DropReleased(drop));
+    ASSERT_TRUE(WaitForWrites(HashField, 1));
+    EXPECT_EQ(WritesTo(HashField), std::vector{std::string(SingleFileNotice)});
 }
 
 struct ClickAwayCase {

@@ -3,6 +3,7 @@
 #include "platform/sim/Sim.h"
 #include "seam/FileLookup.h"
 
+#include "support/AgedFile.h"
 #include "support/DropRefusal.h"
 #include "support/FileDescription.h"
 #include "support/KnownDigests.h"
@@ -20,10 +21,10 @@ using namespace support;
 using FileIntake = SimFixture;
 
 TEST_F(FileIntake, ADroppedFileIsDescribedThenDigestedWithTheSelectedKind) {
-    const std::string abc = folder.Write("abc.txt", "abc");
-    const std::string empty = folder.Write("empty.bin", "");
+    const AgedFile abc = WriteAged(folder, "abc.txt", "abc");
+    const AgedFile empty = WriteAged(folder, "empty.bin", "");
     const struct {
-        std::string path;
+        AgedFile file;
         int option;
         std::string_view size;
         std::string_view digest;
@@ -34,16 +35,17 @@ TEST_F(FileIntake, ADroppedFileIsDescribedThenDigestedWithTheSelectedKind) {
         {empty, Md5Option, "0", Md5OfEmpty},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path + " " + std::to_string(c.option));
+        SCOPED_TRACE(c.file.path + " " + std::to_string(c.option));
         sim::Reset();
         SelectOption(c.option);
-        const DropHandle drop = DropNow({c.path});
+        const DropHandle drop = DropNow({c.file.path});
         ASSERT_TRUE(WaitForWrites(HashField, 2));
-        EXPECT_EQ(WritesTo(InputArea), std::vector{WorkerDescription(c.path, c.size)});
+        EXPECT_EQ(WritesTo(InputArea),
+                  std::vector{FileDescription(c.file.path, c.size, c.file.created)});
         EXPECT_EQ(WritesTo(HashField),
                   (std::vector<std::string>{std::string(BusyNotice), std::string(c.digest)}));
         EXPECT_TRUE(sim::DropReleased(drop));
-        EXPECT_EQ(CurrentFilePathCopy(), c.path);
+        EXPECT_EQ(CurrentFilePathCopy(), c.file.path);
     }
 }
 
@@ -79,23 +81,23 @@ TEST_F(FileIntake, APathLongerThanTheOldLimitIsTakenWhole) {
         deep += "/a-folder-name-long-enough-to-pass-two-hundred-and-sixty-bytes";
     std::filesystem::create_directories(deep);
     const std::string file = deep + "/abc.txt";
-    std::ofstream(file) << "abc";
+    const std::string created = CreateAged(file, [&] { std::ofstream(file) << "abc"; });
 
     DropNow({file});
     ASSERT_TRUE(WaitForWrites(HashField, 2));
-    EXPECT_EQ(WritesTo(InputArea), std::vector{WorkerDescription(file, "3")});
+    EXPECT_EQ(WritesTo(InputArea), std::vector{FileDescription(file, "3", created)});
     EXPECT_EQ(GetControlText(HashField), Md5OfAbc);
 }
 
 TEST_F(FileIntake, AFilePickedInTheOpenDialogIsDigested) {
-    const std::string file = folder.Write("abc.txt", "abc");
+    const auto [file, created] = WriteAged(folder, "abc.txt", "abc");
     sim::ScriptOpenDialog(file);
     sim::Click(PickFileButton);
     RunPendingEvents();
 
     ASSERT_TRUE(WaitForWrites(HashField, 2));
     EXPECT_EQ(sim::OpenDialogTitles(), std::vector{std::string(OpenDialogTitle)});
-    EXPECT_EQ(WritesTo(InputArea), std::vector{WorkerDescription(file, "3")});
+    EXPECT_EQ(WritesTo(InputArea), std::vector{FileDescription(file, "3", created)});
     EXPECT_EQ(WritesTo(HashField),
               (std::vector<std::string>{std::string(BusyNotice), std::string(Md5OfAbc)}));
     EXPECT_EQ(CurrentFilePathCopy(), file);

@@ -3,6 +3,7 @@
 //   the window's title
 //   "<id>\t<class>\t<text>" for each child window, line breaks in a text written as \n
 //   "focus\t<id>": the child that has the keyboard focus, -1 when none of them has it
+//   "icons\t<n>": how many visible static children show an icon (a message box's MB_ICON...)
 // Exit code 1 when there is no foreground window.
 
 #include <windows.h>
@@ -59,6 +60,19 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
     return TRUE;
 }
 
+// A static control made to show an icon, visible and holding one.
+BOOL CALLBACK CountShownIcon(HWND child, LPARAM count) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (lstrcmpiW(className, L"Static") != 0 ||
+        (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON || !IsWindowVisible(child))
+        return TRUE;
+    DWORD_PTR icon = 0;
+    if (SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 2000, &icon) && icon != 0)
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 } // namespace
 
 int main() {
@@ -72,5 +86,8 @@ int main() {
     const bool known = GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) &&
                        thread.hwndFocus != nullptr && IsChild(window, thread.hwndFocus);
     std::printf("focus\t%d\n", known ? GetDlgCtrlID(thread.hwndFocus) : -1);
+    int icons = 0;
+    EnumChildWindows(window, CountShownIcon, reinterpret_cast<LPARAM>(&icons));
+    std::printf("icons\t%d\n", icons);
     return 0;
 }

@@ -41,6 +41,10 @@ e2e_key shift+Tab Tab
 e2e_expect_focus InputArea "Tab from CompareButton wraps to InputArea"
 e2e_expect_eq "InputArea kept its text" "如果要计算字符串哈希值请直接写在这里" "$(e2e_read_focused)"
 
+# Reaching an option button by Tab selects nothing, also when Crc32Option is the last one reached.
+e2e_key shift+Tab shift+Tab shift+Tab shift+Tab Tab
+e2e_expect_focus Crc32Option "Tab onto Crc32Option"
+e2e_click InputArea
 # MD5 is still the kind: the first digest is an MD5 one.
 e2e_paste "abc"
 e2e_click ReferenceField

@@ -42,6 +42,23 @@ e2e_screenshot typed
 # Characters code page 936 lacks are digested as "?", one each.
 type_text_and_leave "ab한글"
 e2e_expect_control "Hangul as ?" HashField "$(e2e_digest md5 "ab??")"
+# A plain Tab is typed into InputArea; it does not move the focus on.
+e2e_click InputArea
+e2e_key ctrl+a
+e2e_type a
+e2e_key Tab
+e2e_type b
+e2e_click ReferenceField
+e2e_expect_control "a tab typed into InputArea" HashField "$(e2e_digest md5 "$(printf 'a\tb')")"
+# InputArea has no length limit: a pasted text past the rich edit's default limit of 32767
+# characters is taken whole, and typing goes on after it (Wine limits only typing).
+long_text=$(head -c 33000 /dev/zero | tr '\0' 'x')
+e2e_click InputArea
+e2e_paste "$long_text"
+e2e_key ctrl+End
+e2e_type y
+e2e_click ReferenceField
+e2e_expect_control "a text of 33001 characters whole" HashField "$(e2e_digest md5 "${long_text}y")"
 
 # A kind chosen later waits for a new text, also when the click on it takes the focus from
 # InputArea: the text is digested before the option is selected.

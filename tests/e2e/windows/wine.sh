@@ -111,13 +111,16 @@ e2e_expect_focus() {
 }
 
 # Wine's message box copies nothing on Ctrl+C, so the helper reads it: "title|text" of the active
-# message box (its title matching the pattern, if given), which must have one button; then OK.
+# message box (its title matching the pattern, if given), which must have one button and show no
+# icon; then OK.
 e2e_read_message_box() {
     local listing buttons
     e2e_wait_dialog "${1:-.*}" >/dev/null
     listing=$(e2e_window_texts)
     buttons=$(awk -F'\t' 'NR > 1 && $2 == "Button"' <<<"$listing" | wc -l)
     [ "$buttons" = 1 ] || e2e_fail "the message box has $buttons buttons: $listing"
+    e2e_expect_eq "no icon in the message box" 0 \
+        "$(awk -F'\t' '$1 == "icons" {print $2}' <<<"$listing")"
     e2e_key Return
     e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || e2e_fail "the message box stayed"
     printf '%s|%s' "$(head -n1 <<<"$listing")" \

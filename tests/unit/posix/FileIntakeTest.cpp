@@ -4,6 +4,7 @@
 #include "ground/Texts.h"
 #include "platform/sim/Sim.h"
 
+#include "support/AgedFile.h"
 #include "support/DropRefusal.h"
 #include "support/FileDescription.h"
 #include "support/SimFixture.h"
@@ -29,13 +30,13 @@ TEST_F(FileIntakePosix, AFifoOrADeviceDroppedIsRefused) {
 
 TEST_F(FileIntakePosix, APickedFifoIsDescribedButNeverRead) {
     const std::string fifo = folder / "fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string created = CreateAged(fifo, [&] { ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0); });
     sim::ScriptOpenDialog(fifo);
     sim::Click(PickFileButton);
     RunPendingEvents();
 
     ASSERT_TRUE(WaitForWrites(HashField, 2));
-    EXPECT_EQ(WritesTo(InputArea), std::vector{WorkerDescription(fifo, "-1")});
+    EXPECT_EQ(WritesTo(InputArea), std::vector{FileDescription(fifo, "-1", created)});
     EXPECT_EQ(WritesTo(HashField),
               (std::vector<std::string>{std::string(BusyNotice), std::string()}));
 }

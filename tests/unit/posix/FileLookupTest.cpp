@@ -2,7 +2,10 @@
 // and birth times from statx.
 
 #include "seam/FileLookup.h"
+#include "compute/CreationDatePattern.h"
+#include "ground/Texts.h"
 
+#include "support/AgedFile.h"
 #include "support/TempFolder.h"
 #include "support/posix/TimeZone.h"
 
@@ -60,30 +63,15 @@ TEST(QueryCreationDatePosix, ConvertsToLocalTime) {
     }
 }
 
-TEST(QueryCreationDatePosix, GivesTheBirthTimeOfANewFileInLocalTime) {
-    TimeZone zone("Asia/Shanghai");
-    TempFolder folder;
-    const std::time_t before = std::time(nullptr);
-    const std::string file = folder.Write("new.bin", "x");
-    const std::time_t after = std::time(nullptr);
-
-    struct statx entry {};
-    ASSERT_EQ(statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &entry), 0);
-    if (!(entry.stx_mask & STATX_BTIME))
-        GTEST_SKIP() << "the temporary folder's file system keeps no birth times";
-
-    const LocalDateTime created = QueryCreationDate(file);
-    std::tm asTm{};
-    asTm.tm_year = created.year - 1900;
-    asTm.tm_mon = created.month - 1;
-    asTm.tm_mday = created.day;
-    asTm.tm_hour = created.hour;
-    asTm.tm_min = created.minute;
-    asTm.tm_sec = created.second;
-    asTm.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&asTm);
-    EXPECT_GE(seconds, before - 1);
-    EXPECT_LE(seconds, after + 1);
+// Zones east and west of UTC; one of the last two keeps daylight saving time whatever the season.
+TEST(QueryCreationDatePosix, GivesTheBirthTimeNotTheModificationTimeInLocalTime) {
+    for (const char* zone : {"Asia/Shanghai", "Australia/Sydney", "America/New_York"}) {
+        SCOPED_TRACE(zone);
+        TimeZone local(zone);
+        TempFolder folder;
+        const AgedFile file = WriteAged(folder, "new.bin", "x");
+        EXPECT_EQ(RenderDate(CreationDatePattern, QueryCreationDate(file.path)), file.created);
+    }
 }
 
 } // namespace

@@ -2,9 +2,7 @@
 
 #include "support/Spelling.h"
 
-#include "compute/CreationDatePattern.h"
 #include "ground/Texts.h"
-#include "seam/FileLookup.h"
 
 namespace support {
 
@@ -17,10 +15,6 @@ std::string FileDescription(std::string_view path, std::string_view size, std::s
                             std::string_view lineBreak) {
     return std::string(path) + std::string(lineBreak) + SizeLine(size) + std::string(lineBreak) +
            std::string(CreationDateLabel) + std::string(FullWidthColon) + std::string(date);
-}
-
-std::string WorkerDescription(const std::string& path, std::string_view size) {
-    return FileDescription(path, size, RenderDate(CreationDatePattern, QueryCreationDate(path)));
 }
 
 std::string ZeroDateText() {

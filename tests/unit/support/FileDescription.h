@@ -15,9 +15,6 @@ std::string SizeLine(std::string_view size);
 std::string FileDescription(std::string_view path, std::string_view size, std::string_view date,
                             std::string_view lineBreak = "\r");
 
-// The description of path with the date the file system reports for it now.
-std::string WorkerDescription(const std::string& path, std::string_view size);
-
 // What the date line shows when no creation time can be read.
 std::string ZeroDateText();
 

@@ -4,7 +4,11 @@
 
 #include "actions/InputAreaDigest.h"
 #include "ground/ControlTable.h"
+#include "ground/Threads.h"
 #include "seam/WindowSystem.h"
+
+#include <chrono>
+#include <thread>
 
 namespace support {
 
@@ -16,6 +20,17 @@ void RunPendingEvents() {
 void ResetWindow() {
     sim::Reset();
     ForgetLastSeenInput();
+}
+
+bool WaitForWorkersToEnd() {
+    // A worker's end changes no control, so this polls, bounded.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (DetachedThreadsRunning() != 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::vector<std::string> WritesTo(int control) {

@@ -17,10 +17,19 @@ namespace support {
 // The window as start-up leaves it, and no InputArea text remembered as seen.
 void ResetWindow();
 
-// A fresh window and a fresh temporary folder for each test.
+// False when a worker (or another detached thread of the program) is still running at the
+// time-out. A worker left over would write into the next test's window.
+bool WaitForWorkersToEnd();
+
+// A fresh window and a fresh temporary folder for each test; no worker of an earlier test is left
+// to write into it, and none of this test outlives it.
 class SimFixture : public testing::Test {
   protected:
-    void SetUp() override { ResetWindow(); }
+    void SetUp() override {
+        ASSERT_TRUE(WaitForWorkersToEnd()) << "a worker of an earlier test still runs";
+        ResetWindow();
+    }
+    void TearDown() override { EXPECT_TRUE(WaitForWorkersToEnd()) << "a worker outlived its test"; }
     TempFolder folder;
 };
 

@@ -44,13 +44,13 @@ TEST_F(WindowsFiles, FileHeldOpenForWritingElsewhereIsRefusedButReadersShare) {
     const std::string path = folder.Write("busy.bin", bytes);
     {
         HoldingProcess writer(path, HoldingProcess::Write);
-        ASSERT_TRUE(writer.Holding());
+        ASSERT_EQ(writer.Error(), static_cast<DWORD>(ERROR_SUCCESS));
         for (DigestKind kind : AllDigestKinds)
             EXPECT_EQ(DigestOfFile(kind, path), UnopenedText(kind));
     }
     {
         HoldingProcess reader(path, HoldingProcess::Read);
-        ASSERT_TRUE(reader.Holding());
+        ASSERT_EQ(reader.Error(), static_cast<DWORD>(ERROR_SUCCESS));
         for (DigestKind kind : AllDigestKinds)
             EXPECT_EQ(DigestOfFile(kind, path), DigestOfBytes(kind, bytes)) << "readers share";
     }
@@ -65,22 +65,31 @@ TEST_F(WindowsFiles, WriterIsRefusedWhileWeRead) {
     const auto first = file.Read(1024);
     read.append(reinterpret_cast<const char*>(first.data()), first.size());
     HoldingProcess writer(path, HoldingProcess::Write);
-    EXPECT_FALSE(writer.Holding());
+    EXPECT_EQ(writer.Error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     for (auto unit = file.Read(4096); !unit.empty(); unit = file.Read(4096))
         read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
     EXPECT_EQ(read, bytes);
     EXPECT_TRUE(file.Intact());
 }
 
-// A named pipe of our own, so that a refusal is the refusal of the name, not a missing pipe.
+// A named pipe of our own, so that a refusal is the refusal of the name, not a missing pipe. It
+// tells whether anyone opened it: names in the device namespace are refused before any open.
 class PipeServer {
   public:
     PipeServer()
         : pipe_(CreateNamedPipeW(L"\\\\.\\pipe\\velorin-test", PIPE_ACCESS_DUPLEX,
-                                 PIPE_TYPE_BYTE | PIPE_WAIT, 4, 4096, 4096, 0, nullptr)) {}
+                                 PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr)) {}
     ~PipeServer() {
         if (pipe_ != INVALID_HANDLE_VALUE)
             CloseHandle(pipe_);
+    }
+    bool Listening() const { return pipe_ != INVALID_HANDLE_VALUE && !ConnectedSoFar(); }
+    // A client is connected now, or was and has gone.
+    bool ConnectedSoFar() const {
+        if (ConnectNamedPipe(pipe_, nullptr))
+            return true;
+        const DWORD error = GetLastError();
+        return error == ERROR_PIPE_CONNECTED || error == ERROR_NO_DATA;
     }
 
   private:
@@ -89,6 +98,7 @@ class PipeServer {
 
 TEST_F(WindowsFiles, DevicesPipesAndConsoleNamesAreNeverRead) {
     const PipeServer pipe;
+    ASSERT_TRUE(pipe.Listening());
     const std::string names[] = {"CON",
                                  "NUL",
                                  "nul.txt",
@@ -116,6 +126,7 @@ TEST_F(WindowsFiles, DevicesPipesAndConsoleNamesAreNeverRead) {
         EXPECT_EQ(QueryFileSize(name), -1);
         EXPECT_FALSE(WriteReportFile(name, "report"));
     }
+    EXPECT_FALSE(pipe.ConnectedSoFar()) << "the pipe was opened";
 }
 
 TEST_F(WindowsFiles, PathsBeyond260CharactersWork) {

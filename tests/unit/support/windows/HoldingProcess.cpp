@@ -47,11 +47,16 @@ HoldingProcess::HoldingProcess(const std::string& utf8Path, Access access) {
                                         nullptr, nullptr, &startup, &process_);
     CloseHandle(answerWrite);
     CloseHandle(finishRead);
-    char answer = 'n';
+    // One line: the decimal error code.
+    std::string answer;
+    char c = 0;
     DWORD got = 0;
-    if (started && ReadFile(answerRead, &answer, 1, &got, nullptr) && got == 1)
-        holding_ = answer == 'y';
+    while (started && answer.size() < 16 && ReadFile(answerRead, &c, 1, &got, nullptr) &&
+           got == 1 && c != '\n')
+        answer += c;
     CloseHandle(answerRead);
+    if (!answer.empty() && answer.find_first_not_of("0123456789") == std::string::npos)
+        error_ = static_cast<DWORD>(std::stoul(answer));
 }
 
 HoldingProcess::~HoldingProcess() {

@@ -16,13 +16,16 @@ class HoldingProcess {
     HoldingProcess(const HoldingProcess&) = delete;
     HoldingProcess& operator=(const HoldingProcess&) = delete;
 
-    // Whether its open succeeded.
-    bool Holding() const { return holding_; }
+    // The error code of its open: ERROR_SUCCESS while it holds the file, NoAnswer when the process
+    // could not be started or said nothing.
+    DWORD Error() const { return error_; }
+    bool Holding() const { return error_ == ERROR_SUCCESS; }
+    static constexpr DWORD NoAnswer = 0xFFFFFFFF;
 
   private:
     PROCESS_INFORMATION process_{};
     HANDLE finish_ = nullptr;
-    bool holding_ = false;
+    DWORD error_ = NoAnswer;
 };
 
 } // namespace support

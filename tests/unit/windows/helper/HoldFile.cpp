@@ -1,9 +1,10 @@
 // A second process for the Windows tests: opens the file named by its first argument for writing
-// ("write") or reading ("read"), says on standard output whether it could ("y" or "n"), and keeps
-// it open until its standard input ends.
+// ("write") or reading ("read"), writes on standard output the system's error code of that open in
+// decimal ("0" when it is open), and keeps it open until its standard input ends.
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
 
 int wmain(int argc, wchar_t** argv) {
@@ -13,9 +14,11 @@ int wmain(int argc, wchar_t** argv) {
     const HANDLE file =
         CreateFileW(argv[1], write ? GENERIC_WRITE : GENERIC_READ,
                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    const char answer = file != INVALID_HANDLE_VALUE ? 'y' : 'n';
+    const DWORD error = file != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : GetLastError();
+    char answer[16];
+    const int length = std::snprintf(answer, sizeof answer, "%lu\n", error);
     DWORD done = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), &answer, 1, &done, nullptr);
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), answer, static_cast<DWORD>(length), &done, nullptr);
     char ignored;
     while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &ignored, 1, &done, nullptr) && done == 1) {
     }
