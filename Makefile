@@ -37,7 +37,7 @@ test-windows: build windows
 	@cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@tools/bench.sh $(BUILD)
+	@tools/bench.sh $(BUILD) $(WINBUILD)
 
 # The Debian package, in $(BUILD): velorin-hash_<version>_<arch>.deb
 package: build

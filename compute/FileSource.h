@@ -5,8 +5,10 @@
 #include "seam/ReadOnlyFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -42,7 +44,7 @@ class FileSource {
     bool Intact() const { return file_.Intact(); }
 
     // The system is read in blocks this large, BlockCount of them in flight.
-    static constexpr std::size_t BlockSize = std::size_t{256} << 10;
+    static constexpr std::size_t BlockSize = std::size_t{512} << 10;
     static constexpr std::size_t BlockCount = 4;
 
   private:
@@ -51,21 +53,30 @@ class FileSource {
         bool last = false;
     };
     Fill FillBlock(unsigned char* block);
-    unsigned char* BlockAt(std::size_t sequence) const;
+    unsigned char* BlockAt(std::uint64_t sequence) const;
     void ReadAhead();
+    bool AwaitFreeSlot(std::uint64_t sequence);
+    void AwaitBlock();
     void NextBlock();
+    void Wake();
 
     const bool readAhead_;
     ReadOnlyFile file_;
     std::unique_ptr<unsigned char[]> storage_;
 
-    // Blocks are numbered in file order; block n lives in slot n % BlockCount.
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    // A ring of blocks in file order: block n lives in slot n % BlockCount. Each side only counts
+    // the blocks it is done with, so passing a block costs no lock and no system call. A side that
+    // finds the ring empty (or full) sleeps until half of it is ready, so that the faster side
+    // sleeps once per half ring rather than once per block; the other side wakes it only then.
     Fill fills_[BlockCount];
-    std::size_t filled_ = 0;   // blocks the reader has delivered
-    std::size_t released_ = 0; // blocks the caller is done with
-    bool stopping_ = false;
+    alignas(64) std::atomic<std::uint64_t> filled_ = 0;   // blocks the reader has delivered
+    alignas(64) std::atomic<std::uint64_t> released_ = 0; // blocks the caller is done with
+    // While a side sleeps: the other side's count that wakes it; 0 while it is awake.
+    alignas(64) std::atomic<std::uint64_t> callerWakesAt_ = 0;
+    std::atomic<std::uint64_t> readerWakesAt_ = 0;
+    std::atomic<bool> stopping_ = false;
+    std::mutex sleep_;
+    std::condition_variable woken_;
     std::thread reader_;
 
     // The caller's block.

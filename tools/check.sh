@@ -33,6 +33,7 @@ configure_sanitized() {
 
 run_suites() {
     "$1/tests/unit_tests" --gtest_brief=1
+    "$1/tests/read_fault_tests" --gtest_brief=1
     ctest --test-dir "$1/tests/qt" --output-on-failure -j "$jobs"
 }
 

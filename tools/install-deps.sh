@@ -2,8 +2,8 @@
 # Installs the Debian packages the build, the tests and the benchmarks need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config ccache qt6-base-dev libssl-dev zlib1g-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb openbox xdotool xclip x11-utils fonts-wqy-microhei imagemagick
-          qt6-translations-l10n dpkg-dev desktop-file-utils clang libclang-rt-14-dev python3)
+          libbenchmark-dev xvfb openbox xdotool xclip x11-utils libx11-dev fonts-wqy-microhei
+          imagemagick qt6-translations-l10n dpkg-dev desktop-file-utils clang libclang-rt-14-dev python3)
 # What checks the metadata and the Debian package (`make test`, `make check`).
 packages+=(appstream lintian man-db)
 # A private session bus for the tests of the launcher entry signal.
@@ -11,11 +11,15 @@ packages+=(dbus-daemon)
 # A Wayland desktop offering XWayland, headless, for the end-to-end tests: weston, its X server and
 # Qt's Wayland platform, which the program must not pick where an X server is offered.
 packages+=(weston xwayland qt6-wayland)
+# A Chinese input method, driven headless in a D-Bus session of its own: about 180 MB.
+packages+=(ibus ibus-libpinyin dbus-daemon)
 # The Windows program: mingw-w64 with POSIX threads, OpenSSL built from Debian's source package
 # (apt-get source wants dpkg-dev and xz-utils), Wine with a zh_CN locale to run the tests, NSIS and zip
 # for the packages. About 1.6 GB on a fresh machine.
 packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
            mingw-w64-x86-64-dev perl xz-utils wine wine64 fonts-wine locales nsis zip)
+# A yardstick of the read path benchmark.
+packages+=(rhash)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

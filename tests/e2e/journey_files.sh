@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Files reach the digest for real: dragged from another program and dropped onto the window (a GBK
 # name too), and typed into the open dialog. HashField is read back and checked against md5sum and
-# sha1sum.
+# sha1sum. The window is closed while a large file is digested.
 source "$(dirname "$0")/lib.sh"
 
 digest_of_file() { "$1sum" "$2" | cut -d' ' -f1 | tr a-f A-F; }
@@ -30,7 +30,7 @@ head -c 4567 /dev/urandom >"$gbk"
 e2e_click Md5Option # InputArea's focus goes first, or leaving it would digest the description
 e2e_drop_files "$gbk" >/dev/null
 e2e_expect_control "digest of the GBK-named file" HashField "$(digest_of_file md5 "$gbk")"
-e2e_expect_eq "GBK name shown" "$E2E_TMP/files/????.bin" "$(e2e_read InputArea | head -n1)"
+e2e_expect_eq "GBK name shown" "$E2E_TMP/files/????.bin" "$(e2e_read InputArea | sed -n 1p)"
 
 # Two files at once are refused.
 E2E_DROP_TARGET=HashField e2e_drop_files "$dropped" "$picked" >/dev/null
@@ -45,6 +45,6 @@ xdotool type --delay 30 -- "$picked"
 sleep 0.3
 e2e_key Return
 e2e_expect_control "digest of the picked file" HashField "$(digest_of_file sha1 "$picked")"
-e2e_expect_eq "picked file described" "$picked" "$(e2e_read InputArea | head -n1)"
+e2e_expect_eq "picked file described" "$picked" "$(e2e_read InputArea | sed -n 1p)"
 
-e2e_close_and_expect_exit 0
+e2e_close_during_digest

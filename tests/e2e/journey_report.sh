@@ -4,25 +4,13 @@
 # wrongly, the message box read back.
 source "$(dirname "$0")/lib.sh"
 
-# Answers the active save dialog by typing a path and Enter, then waits for the file.
+# Answers the active save dialog by typing a path and Enter.
 save_as() {
-    local typed=$1 written=$2
     e2e_click SaveButton
     e2e_wait_dialog "请选择要保存到的文件" >/dev/null
-    xdotool type --delay 30 -- "$typed"
-    sleep 0.3
+    xdotool type --delay 30 -- "$1"
     e2e_key Return
-    e2e_until 10 test -f "$written" || e2e_fail "no report at $written"
-    sleep 0.3
-}
-
-expect_file_bytes() {
-    if ! cmp -s "$2" "$3"; then
-        e2e_log "expected: $(od -An -tx1 "$2" | tr -d '\n')"
-        e2e_log "written:  $(od -An -tx1 "$3" 2>/dev/null | tr -d '\n')"
-        e2e_fail "$1: the report's bytes differ"
-    fi
-    e2e_log "ok: $1"
+    e2e_wait_main_window_active "the save dialog"
 }
 
 mkdir -p "$E2E_TMP/reports"
@@ -36,10 +24,10 @@ xdotool type --delay 30 abc
 e2e_click ReferenceField
 md5_abc=900150983CD24FB0D6963F7D28E17F72
 e2e_expect_control "digest of abc" HashField "$md5_abc"
-save_as "$E2E_TMP/reports/abc" "$E2E_TMP/reports/abc.txt"
+save_as "$E2E_TMP/reports/abc"
 printf '字符串：abc\r\n哈希值(MD5)：%s' "$md5_abc" | iconv -f UTF-8 -t CP936 >"$E2E_TMP/expected-abc"
 e2e_expect_eq "worked example size" 58 "$(stat -c %s "$E2E_TMP/expected-abc")"
-expect_file_bytes "report of abc (.txt added)" "$E2E_TMP/expected-abc" "$E2E_TMP/reports/abc.txt"
+e2e_expect_file_bytes "report of abc (.txt added)" "$E2E_TMP/expected-abc" "$E2E_TMP/reports/abc.txt"
 
 # Two lines with Chinese in CRC32, saved under a name that already ends in .txt.
 e2e_click Crc32Option
@@ -53,10 +41,10 @@ e2e_click ReferenceField
 crc=$(printf '中文\r\nline 2' | iconv -f UTF-8 -t CP936 |
     python3 -c 'import sys, zlib; print("%08X" % zlib.crc32(sys.stdin.buffer.read()))')
 e2e_expect_control "CRC32 of two lines" HashField "$crc"
-save_as "$E2E_TMP/reports/two.txt" "$E2E_TMP/reports/two.txt.txt"
+save_as "$E2E_TMP/reports/two.txt"
 printf '字符串：中文\r\nline 2\r\n哈希值(CRC32)：%s' "$crc" | iconv -f UTF-8 -t CP936 \
     >"$E2E_TMP/expected-two"
-expect_file_bytes "report of two lines (.txt added again)" "$E2E_TMP/expected-two" \
+e2e_expect_file_bytes "report of two lines (.txt added again)" "$E2E_TMP/expected-two" \
     "$E2E_TMP/reports/two.txt.txt"
 e2e_screenshot saved
 

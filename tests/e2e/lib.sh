@@ -11,7 +11,7 @@
 #   e2e_begin "$1"                        # display + window manager + program, window active
 #   e2e_expect_eq "hint shown" "如果要..." "$(e2e_read InputArea)"
 #   e2e_click Sha1Option                  # any control by its name in the control table
-#   e2e_click InputArea; e2e_type "中文"   # typed for real (slowly: Chinese needs ~120 ms a key)
+#   e2e_click InputArea; e2e_type "中文"   # typed for real: Chinese as an input method commits it
 #   e2e_paste "some text"                 # faster and exact: through the clipboard, ctrl+v
 #   e2e_key Tab shift+Tab Return          # xdotool key names
 #   e2e_drop_files "$file"                # a real drag and drop from a second program
@@ -20,14 +20,32 @@
 #   e2e_read_message_box                  # "title|text" of the open message box, then OK
 #   e2e_screenshot after-drop             # $E2E_ARTIFACTS/<journey>-after-drop.png
 #   e2e_close_and_expect_exit 0           # Alt+F4, then the exit code
+#   e2e_close_during_digest               # Alt+F4 while a large file is digested
 #
 # Reading a control clicks it first (e2e_read), so it takes the keyboard focus: reading
 # InputArea makes it report gaining the focus, like a user's click. e2e_read_focused reads
 # whatever control has the focus without clicking. Texts come back as UTF-8, exactly as shown;
-# InputArea's line breaks read as "\n". Every step fails the journey (exit 1) with a message
-# when it cannot do its part; all processes started here end on exit, whatever happens.
+# InputArea's line breaks read as "\n". A read that gets no answer from the program fails; an
+# empty text is read as "" only once the program has shown that it handled the copy keys.
+# Every step fails the journey (exit 1) with a message when it cannot do its part, inside a
+# command substitution too; all processes started here end on exit, whatever happens. (So a
+# pipe reads a step's whole output: `e2e_read X | sed -n 1p`, not `head`, which cuts it short.)
 
-set -euo pipefail
+set -Eeuo pipefail
+shopt -s inherit_errexit
+
+# A step that fails in a subshell ($(e2e_read ...)) would only end that subshell, and its caller
+# would go on with an empty answer: it ends the journey instead.
+E2E_MAIN_PID=$BASHPID
+trap 'exit 1' USR1
+e2e_end_journey() { [ "$BASHPID" = "$E2E_MAIN_PID" ] || kill -USR1 "$E2E_MAIN_PID"; }
+# What a poll (e2e_until) tries may fail: that is "not yet", however deep in it.
+e2e_step_failed() {
+    [ -z "${E2E_POLLING:-}" ] || return 0
+    e2e_log "FAIL: [$2] gave $1 at $3"
+    e2e_end_journey
+}
+trap 'e2e_step_failed $? "$BASH_COMMAND" "${BASH_SOURCE[0]##*/}:$LINENO"' ERR
 
 E2E_TITLE="Velorin哈希值计算工具1.7"
 E2E_NAME=$(basename "${0%.sh}")
@@ -47,6 +65,7 @@ e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 e2e_fail() {
     e2e_log "FAIL: $*"
     e2e_screenshot "failure" || true
+    e2e_end_journey
     exit 1
 }
 
@@ -57,11 +76,12 @@ e2e_cleanup() {
     fi
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
         pid=${E2E_PIDS[i]}
+        pkill -P "$pid" 2>/dev/null || true # what a helper started itself (input method engines)
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     [ -f "$E2E_TMP/program.log" ] && cp "$E2E_TMP/program.log" "$E2E_ARTIFACTS/$E2E_NAME-program.log"
-    rm -rf "$E2E_TMP"
+    rm -rf "$E2E_TMP" 2>/dev/null || e2e_until 5 rm -rf "$E2E_TMP" || true
 }
 trap e2e_cleanup EXIT
 trap "exit 143" TERM INT HUP
@@ -74,13 +94,19 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
 
-# Waits until a command succeeds, trying every 50 ms; false after seconds.
+# Microseconds since the epoch.
+e2e_now() { echo "${EPOCHREALTIME/./}"; }
+
+# Microseconds from now until seconds (a decimal fraction too) have passed.
+e2e_deadline() { echo $(($(e2e_now) + $(printf '%.0f' "${1}e6"))); }
+
+# Waits until a command succeeds, trying every 50 ms; false once seconds (may be "0.5") passed.
 e2e_until() {
-    local seconds=$1
+    local deadline
+    deadline=$(e2e_deadline "$1")
     shift
-    local deadline=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -ge "$deadline" ] && return 1
+    until E2E_POLLING=1 "$@" >/dev/null 2>&1; do
+        [ "$(e2e_now)" -ge "$deadline" ] && return 1
         sleep 0.05
     done
 }
@@ -199,13 +225,54 @@ e2e_key() {
     done
 }
 
-# Types as a user does. Chinese and other non-ASCII keys need the slow pace.
-e2e_type() { xdotool type --delay 120 -- "$1"; sleep 0.2; }
+# Characters that no key has (Chinese, ...) are typed as an input method gives them: committed
+# through the program's X input method, from a compose table made here, in which each character of
+# the journey's own text has a sequence of keypad keys: "/" and four digits. (xdotool's own way,
+# binding a spare key to the character for a moment, races with Wine's reading of the changed key
+# map and loses or repeats characters, with Qt too when the machine is busy.) The program's input
+# method (Qt's compose input, Wine's X input method) reads the table when the program starts.
+export XCOMPOSEFILE="$E2E_TMP/Compose"
+declare -A E2E_COMPOSE_KEYS
+e2e_composed=0
+while IFS= read -r character; do
+    E2E_COMPOSE_KEYS[$character]="KP_Divide $(printf '%04d' "$e2e_composed" | sed 's/./KP_& /g')"
+    e2e_composed=$((e2e_composed + 1))
+    printf '%s : "%s"\n' "$(sed -E 's/([A-Za-z_0-9]+)/<\1>/g' <<<"${E2E_COMPOSE_KEYS[$character]}")" \
+        "$character" >>"$XCOMPOSEFILE"
+done < <({ grep -oP '[^\x00-\x7f]' "$0" || true; } | sort -u)
 
-# Puts text on the clipboard.
+# Types as a user does: ASCII on its keys, anything else through its compose sequence.
+e2e_type() {
+    local text=$1 ascii character
+    while [ -n "$text" ]; do
+        ascii=${text%%[^ -~]*}
+        if [ -n "$ascii" ]; then
+            xdotool type --delay 30 -- "$ascii"
+            text=${text:${#ascii}}
+            continue
+        fi
+        character=${text:0:1}
+        [ -n "${E2E_COMPOSE_KEYS[$character]:-}" ] || e2e_fail "'$character' is not in the journey's text"
+        xdotool key --delay 20 ${E2E_COMPOSE_KEYS[$character]}
+        text=${text:1}
+    done
+    sleep 0.2
+}
+
+
+# The clipboard's text, up to a NUL: Wine's rich edit hands over a NUL and stray bytes after its
+# text. Fails when its owner does not answer.
+e2e_clipboard() {
+    timeout 5 xclip -o -selection clipboard 2>/dev/null | head -z -n1 | tr -d '\0' ||
+        e2e_fail "the clipboard's owner did not answer"
+}
+
+e2e_clipboard_is() { [ "$(e2e_clipboard)" = "$1" ]; }
+
+# Puts text on the clipboard, and waits until it is there.
 e2e_set_clipboard() {
     printf "%s" "$1" | xclip -i -selection clipboard >/dev/null 2>&1
-    sleep 0.1
+    e2e_until 5 e2e_clipboard_is "$1" || e2e_fail "the clipboard did not take [$1]"
 }
 
 # Replaces the focused control's text with this one through the clipboard (ctrl+a, ctrl+v).
@@ -214,16 +281,27 @@ e2e_paste() {
     e2e_key ctrl+a ctrl+v
 }
 
+# True once the program has handled every X event sent to it so far. Qt answers a ping while it
+# reads its X events and delivers the keys read with it right after: the second answer comes
+# after that.
+e2e_program_answers() {
+    [ -x "${E2E_WINDOW_PING:-}" ] || e2e_fail "no window ping program"
+    "$E2E_WINDOW_PING" "$E2E_WINDOW" 5000 && "$E2E_WINDOW_PING" "$E2E_WINDOW" 5000
+}
+
 # Copies the focused control's whole text (ctrl+a, ctrl+c) and prints it. An empty control
-# copies nothing, which the marker left on the clipboard shows. The text ends at a NUL: Wine's
-# rich edit hands over a NUL and stray bytes after its text.
+# copies nothing: the marker stays on the clipboard although the program has handled the keys.
 e2e_read_focused() {
-    local marker="e2e-nothing-copied-$RANDOM$RANDOM" text
+    local marker="e2e-nothing-copied-$RANDOM$RANDOM" text deadline
     e2e_set_clipboard "$marker"
     e2e_key ctrl+a ctrl+c
-    sleep 0.2
-    text=$(xclip -o -selection clipboard 2>/dev/null | head -z -n1 | tr -d '\0' || true)
-    [ "$text" = "$marker" ] && text=""
+    e2e_program_answers || e2e_fail "the program did not answer a read"
+    # An input method may hand the keys back a little later; then the copy comes later.
+    deadline=$(e2e_deadline 2)
+    while text=$(e2e_clipboard) && [ "$text" = "$marker" ]; do
+        [ "$(e2e_now)" -ge "$deadline" ] && text="" && break
+        sleep 0.05
+    done
     printf '%s' "$text"
 }
 
@@ -262,14 +340,18 @@ e2e_drop_files() {
     cat "$E2E_TMP/drag.out"
 }
 
+e2e_wait_main_window_active() {
+    e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || e2e_fail "${1:-the dialog} stayed"
+}
+
 # Answers the active file dialog with a path (typed into its name box through the clipboard).
 e2e_answer_file_dialog() {
     e2e_paste "$1"
     e2e_key Return
-    sleep 0.3
+    e2e_wait_main_window_active "the file dialog"
 }
 
-e2e_cancel_dialog() { e2e_key Escape; sleep 0.3; }
+e2e_cancel_dialog() { e2e_key Escape; e2e_wait_main_window_active; }
 
 # The active window once it is another than the main window (a dialog or message box) and its
 # title matches the pattern (any title by default); prints its id.
@@ -294,14 +376,13 @@ e2e_read_message_box() {
     e2e_wait_dialog "${1:-.*}" >/dev/null
     e2e_set_clipboard "e2e-nothing-copied"
     e2e_key ctrl+c
-    sleep 0.2
-    copied=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [ "$copied" = "e2e-nothing-copied" ] && e2e_fail "the message box copied nothing"
+    e2e_until 5 eval '! e2e_clipboard_is e2e-nothing-copied' || e2e_fail "the message box copied nothing"
+    copied=$(e2e_clipboard)
     # Qt copies a message box as: dashes, title, dashes, text, dashes, buttons, dashes.
     title=$(printf '%s\n' "$copied" | awk '/^-+$/ {n++; next} n == 1')
     text=$(printf '%s\n' "$copied" | awk '/^-+$/ {n++; next} n == 2')
     e2e_key Return
-    sleep 0.2
+    e2e_wait_main_window_active "the message box"
     printf '%s|%s' "$title" "$text"
 }
 
@@ -335,9 +416,10 @@ e2e_expect_eq() {
     e2e_log "ok: $1"
 }
 
-# Checks a file's bytes against a file of the bytes expected; both shown in hex when they differ.
+# Checks a file's bytes against a file of the bytes expected, waiting up to 10 s for them (the
+# program may still be writing it); both shown in hex when they differ.
 e2e_expect_file_bytes() {
-    if ! cmp -s "$2" "$3"; then
+    if ! e2e_until 10 cmp -s "$2" "$3"; then
         e2e_log "expected: $(od -An -tx1 "$2" | tr -d '\n')"
         e2e_log "written:  $(od -An -tx1 "$3" 2>/dev/null | tr -d '\n')"
         e2e_fail "$1: the bytes differ"
@@ -345,33 +427,57 @@ e2e_expect_file_bytes() {
     e2e_log "ok: $1"
 }
 
-# Checks a control's text, reading it again for a while first: workers and the loop may still be
-# at it.
+# Checks a control's text, reading it again for up to seconds (10) first: workers and the loop
+# may still be at it. Every read must get an answer.
 e2e_expect_control() {
-    local what=$1 control=$2 expected=$3 actual="" tries
-    for tries in 1 2 3 4 5 6 7 8 9 10; do
-        actual=$(e2e_read "$control")
-        [ "$actual" = "$expected" ] && break
-        sleep 0.3
+    local what=$1 control=$2 expected=$3 actual deadline
+    deadline=$(e2e_deadline "${4:-10}")
+    until actual=$(e2e_read "$control") && [ "$actual" = "$expected" ]; do
+        [ "$(e2e_now)" -ge "$deadline" ] && break
+        sleep 0.2
     done
     e2e_expect_eq "$what" "$expected" "$actual"
 }
 
-# Waits for the program to end and sets E2E_EXIT_CODE to its exit code. Never in a subshell: a
-# subshell forked while the program still ran cannot take its exit code (bash gives -1).
+# Waits up to seconds (10, a fraction too) for the program to end; its exit code in E2E_EXIT_CODE.
+# Not in a subshell: only the program's parent shell learns its exit code.
 e2e_wait_exit() {
     local seconds=${1:-10}
-    e2e_until "$seconds" bash -c "! kill -0 $E2E_PID" || e2e_fail "the program did not end"
+    e2e_until "$seconds" bash -c "! kill -0 $E2E_PID" ||
+        e2e_fail "the program did not end within ${seconds}s"
     E2E_EXIT_CODE=0
     wait "$E2E_PID" || E2E_EXIT_CODE=$?
     E2E_PID=""
 }
 
+# Alt+F4, then the exit code within seconds (10).
 e2e_close_and_expect_exit() {
     xdotool windowactivate --sync "$E2E_WINDOW" 2>/dev/null || true
     e2e_key alt+F4
-    e2e_wait_exit 10
+    e2e_wait_exit "${2:-10}"
     e2e_expect_eq "exit code" "$1" "$E2E_EXIT_CODE"
+}
+
+# Files and folders of the journey's temporary folder (the private home too), with size and time;
+# the helpers' own logs aside.
+e2e_written_files() {
+    find "$E2E_TMP" -mindepth 1 ! -path "$E2E_TMP/*.log" -printf '%P %s %T@\n' | sort
+}
+
+# Closes the window while a file is digested (a large sparse file dropped, the busy notice read
+# back): the program must end at once, with exit code 0, and write nothing on its way out.
+e2e_close_during_digest() {
+    local large="$E2E_TMP/large.bin" before
+    truncate -s 16G "$large"
+    # The focus leaves InputArea first: leaving it later would digest the description as a text.
+    e2e_click Md5Option
+    e2e_drop_files "$large" >/dev/null
+    e2e_expect_control "busy notice during a digest" HashField "正在计算哈希值，请稍候。。。"
+    before=$(e2e_written_files)
+    xdotool key alt+F4
+    e2e_wait_exit 1
+    e2e_expect_eq "exit code of a close during a digest" 0 "$E2E_EXIT_CODE"
+    e2e_expect_eq "nothing written on the way out" "$before" "$(e2e_written_files)"
 }
 
 # A stand-in browser first on PATH (and as BROWSER), so no real one starts. It records each address

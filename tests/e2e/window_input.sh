@@ -9,14 +9,12 @@ printf 'abc' >"$file"
 md5_abc=900150983CD24FB0D6963F7D28E17F72
 
 e2e_expect_eq "drop taken as a copy" "copy" "$(e2e_drop_files "$file")"
-sleep 0.5
-e2e_expect_eq "digest of the dropped file" "$md5_abc" "$(e2e_read HashField)"
-e2e_expect_eq "file described, nothing inserted" "$file" "$(e2e_read InputArea | head -n1)"
+e2e_expect_control "digest of the dropped file" HashField "$md5_abc"
+e2e_expect_eq "file described, nothing inserted" "$file" "$(e2e_read InputArea | sed -n 1p)"
 
 e2e_click ClearButton
 E2E_DROP_TARGET=KindLabel e2e_drop_files "$file" >/dev/null
-sleep 0.5
-e2e_expect_eq "drop over a label" "$md5_abc" "$(e2e_read HashField)"
+e2e_expect_control "drop over a label" HashField "$md5_abc"
 e2e_screenshot after-drop
 
 e2e_click ClearButton
@@ -24,8 +22,7 @@ e2e_click PickFileButton
 e2e_wait_dialog "选择" >/dev/null
 e2e_screenshot open-dialog
 e2e_answer_file_dialog "$file"
-sleep 0.5
-e2e_expect_eq "digest of the picked file" "$md5_abc" "$(e2e_read HashField)"
+e2e_expect_control "digest of the picked file" HashField "$md5_abc"
 
 e2e_click ReferenceField
 e2e_paste "${md5_abc,,}"

@@ -1,4 +1,4 @@
-// Journeys of files through the real window and the real core: drops, the open dialog, a click
+// Journeys of files through the real window and the real core: drops, the open dialog, clicks
 // while a large file is digested, and many drops in quick succession.
 
 #include "QtTestSupport.h"
@@ -6,6 +6,7 @@
 #include "actions/FileDigestWorker.h"
 #include "actions/InputAreaDigest.h"
 
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -223,32 +225,47 @@ class FileJourneys : public QObject {
         QCOMPARE(warnings, QStringList());
     }
 
-    // While a 2 GiB file is digested, a click on ClearButton is handled at once; the time from
-    // the click to the end of its action is printed. The worker's digest comes later and stays.
-    void clearDuringALargeDigest() {
+    // While a 2 GiB file is digested, clicks are handled at once: each opens the home page (the
+    // busy notice still showing) or clears the fields within a bound generous for a loaded
+    // machine. The worker's digest comes later and stays.
+    void clicksDuringALargeDigest() {
         const QString path = folder.filePath(QStringLiteral("large.bin"));
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.resize(qint64(2) << 30)); // sparse: no disk space, all zeros
         }
-        StartFileDigestWorker(NativePath(path), true);
+        UrlRecorder urls;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "open");
+        const auto unset =
+            qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        QVERIFY(DropFiles({path}));
+        DispatchPending();
         QTRY_COMPARE(Shown(HashField), QStringFromCp936(BusyNotice));
 
-        // MD5 of 2 GiB takes seconds; a few clicks fit well inside.
-        QList<double> latencies;
-        while (latencies.size() < 5 && Shown(HashField).size() != 32) {
+        constexpr qint64 BoundMs = 250;
+        // button | what HashField shows after the click: MD5 of 2 GiB takes seconds, so the
+        // digest is still under way throughout.
+        const std::pair<int, QString> clicks[] = {
+            {HomePageButton, QStringFromCp936(BusyNotice)},
+            {HomePageButton, QStringFromCp936(BusyNotice)},
+            {HomePageButton, QStringFromCp936(BusyNotice)},
+            {ClearButton, QString()},
+            {HomePageButton, QString()},
+        };
+        qsizetype opened = 0;
+        for (const auto& [button, shown] : clicks) {
             QElapsedTimer timer;
             timer.start();
-            QTest::mouseClick(ControlWidget(ClearButton), Qt::LeftButton);
+            QTest::mouseClick(ControlWidget(button), Qt::LeftButton);
             DispatchPending();
-            latencies << timer.nsecsElapsed() / 1e6;
-            QCOMPARE(Shown(InputArea), QString());
-            QTest::qWait(100);
+            const qint64 took = timer.elapsed();
+            QVERIFY2(took <= BoundMs, qPrintable(QStringLiteral("a click took %1 ms").arg(took)));
+            opened += button == HomePageButton ? 1 : 0;
+            QCOMPARE(urls.opened.size(), opened);
+            QCOMPARE(Shown(HashField), shown);
         }
-        std::sort(latencies.begin(), latencies.end());
-        qInfo("ClearButton during a 2 GiB digest: %lld clicks, slowest %.2f ms, fastest %.2f ms",
-              static_cast<long long>(latencies.size()), latencies.last(), latencies.first());
+        QCOMPARE(Shown(InputArea), QString());
 
         // The running worker ends by showing the digest of the whole file (MD5 of 2^31 zero
         // bytes, by Python's hashlib).

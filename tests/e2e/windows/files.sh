@@ -4,6 +4,7 @@
 # pasted as a Windows path. HashField is read back and checked against digests made here. Odd items
 # through the same drops and dialog: several files, a folder, the drive root, a device, a FIFO, a
 # name outside code page 936, a path past 260 characters, a device name typed into the dialog.
+# The window is closed while a large file is digested.
 source "$(dirname "$0")/wine.sh"
 
 single_file_notice="注意：本程序只支持单文件拖放验证哈希值！"
@@ -61,7 +62,7 @@ e2e_click Crc32Option
 for item in /dev/zero "$files/fifo"; do
     e2e_drop_files "$item" >/dev/null
     e2e_expect_control "$item not read" HashField 00000000
-    e2e_expect_eq "$item described" "$(e2e_windows_path "$item")" "$(e2e_read InputArea | head -n1)"
+    e2e_expect_eq "$item described" "$(e2e_windows_path "$item")" "$(e2e_read InputArea | sed -n 1p)"
 done
 
 # Names as Windows has them: outside code page 936 (shown as "?"), and past 260 characters.
@@ -111,4 +112,4 @@ e2e_wait_dialog "请选择你要计算哈希值的文件" 2 >/dev/null
 e2e_cancel_dialog
 e2e_expect_control "cancelled: HashField kept" HashField 00000000
 
-e2e_close_and_expect_exit 0
+e2e_close_during_digest

@@ -33,11 +33,6 @@ save_as() {
 # The report a file must hold, from its UTF-8 text.
 report_bytes() { printf "$1" "${@:2}" | iconv -f UTF-8 -t CP936; }
 
-expect_report() {
-    e2e_until 10 cmp -s "$2" "$3" || true
-    e2e_expect_file_bytes "$1" "$2" "$3"
-}
-
 e2e_begin "$1"
 
 # Right after start-up HashField shows its hint: no dialog.
@@ -53,7 +48,7 @@ e2e_expect_control "digest of abc" HashField "$md5_abc"
 save_as "$(e2e_windows_path "$reports/abc")"
 report_bytes '字符串：abc\r\n哈希值(MD5)：%s' "$md5_abc" >"$E2E_TMP/expected-abc"
 e2e_expect_eq "worked example size" 58 "$(stat -c %s "$E2E_TMP/expected-abc")"
-expect_report "report of abc (.txt added)" "$E2E_TMP/expected-abc" "$reports/abc.txt"
+e2e_expect_file_bytes "report of abc (.txt added)" "$E2E_TMP/expected-abc" "$reports/abc.txt"
 
 # Two lines with Chinese in CRC32, under a Chinese name that ends in .txt already.
 text=$(printf '中文\nline 2')
@@ -65,7 +60,7 @@ crc=$(e2e_digest crc32 "$text")
 e2e_expect_control "CRC32 of two lines" HashField "$crc"
 save_as "$(e2e_windows_path "$reports/报告.txt")"
 report_bytes '字符串：中文\r\nline 2\r\n哈希值(CRC32)：%s' "$crc" >"$E2E_TMP/expected-two"
-expect_report "report of two lines (.txt added again)" "$E2E_TMP/expected-two" \
+e2e_expect_file_bytes "report of two lines (.txt added again)" "$E2E_TMP/expected-two" \
     "$reports/报告.txt.txt"
 
 # The second filter keeps the name as typed; an existing file, a hidden one too, is replaced
@@ -73,9 +68,9 @@ expect_report "report of two lines (.txt added again)" "$E2E_TMP/expected-two" \
 printf 'old' >"$reports/plain"
 printf 'old' >"$reports/.hidden"
 save_as "$(e2e_windows_path "$reports/plain")" all
-expect_report "report under a name without extension" "$E2E_TMP/expected-two" "$reports/plain"
+e2e_expect_file_bytes "report under a name without extension" "$E2E_TMP/expected-two" "$reports/plain"
 save_as "$(e2e_windows_path "$reports/.hidden")" all
-expect_report "report onto a hidden file" "$E2E_TMP/expected-two" "$reports/.hidden"
+e2e_expect_file_bytes "report onto a hidden file" "$E2E_TMP/expected-two" "$reports/.hidden"
 e2e_screenshot saved
 
 # Device names (NUL.txt is the NUL device as well) and a read-only file are not written; a

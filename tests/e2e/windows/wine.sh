@@ -6,7 +6,6 @@
 #   source "$(dirname "$0")/wine.sh"
 #   e2e_begin "$1"                          # as in lib.sh, under Wine
 #   e2e_windows_path "$file"                # Z:\... as the program sees it
-#   e2e_type "中文 abc"                      # typed: Chinese as an input method commits it
 #   e2e_type_text "中文"                     # the focused control's text replaced by typing
 #   e2e_read_message_box "注意！"            # "title|text", read with the helper, then OK
 #   e2e_expect_focus ClearButton            # the control that has the keyboard focus
@@ -29,7 +28,7 @@ e2e_windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # no such process of an earlier display is left, so that the next one starts on its own.
 e2e_no_foreign_desktop() {
     local pid environment
-    for pid in $(pgrep -f 'explorer.exe /desktop'); do
+    for pid in $(pgrep -f 'explorer.exe /desktop' || true); do
         environment=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) || continue
         grep -qxF "WINEPREFIX=$E2E_WINEPREFIX" <<<"$environment" || continue
         grep -qxF "DISPLAY=$DISPLAY" <<<"$environment" || return 1
@@ -40,39 +39,6 @@ e2e_begin() {
     e2e_start_display
     e2e_until 20 e2e_no_foreign_desktop || e2e_fail "Wine's desktop of another display stayed"
     e2e_start_program "$1"
-}
-
-# Characters that no key has (Chinese, ...) are typed as an input method gives them: committed
-# through the program's X input method, from a compose table made here, in which each character of
-# the journey's own text has a sequence of keypad keys: "/" and four digits. (xdotool's own way,
-# binding a spare key to the character for a moment, races with Wine's reading of the changed key
-# map and loses or repeats characters.) Wine's input method reads the table when the program starts.
-export XCOMPOSEFILE="$E2E_TMP/Compose"
-declare -A E2E_COMPOSE_KEYS
-e2e_composed=0
-while IFS= read -r character; do
-    E2E_COMPOSE_KEYS[$character]="KP_Divide $(printf '%04d' "$e2e_composed" | sed 's/./KP_& /g')"
-    e2e_composed=$((e2e_composed + 1))
-    printf '%s : "%s"\n' "$(sed -E 's/([A-Za-z_0-9]+)/<\1>/g' <<<"${E2E_COMPOSE_KEYS[$character]}")" \
-        "$character" >>"$XCOMPOSEFILE"
-done < <(grep -oP '[^\x00-\x7f]' "$0" | sort -u)
-
-# Types as a user does: ASCII on its keys, anything else through its compose sequence.
-e2e_type() {
-    local text=$1 ascii character
-    while [ -n "$text" ]; do
-        ascii=${text%%[^ -~]*}
-        if [ -n "$ascii" ]; then
-            xdotool type --delay 30 -- "$ascii"
-            text=${text:${#ascii}}
-            continue
-        fi
-        character=${text:0:1}
-        [ -n "${E2E_COMPOSE_KEYS[$character]:-}" ] || e2e_fail "'$character' is not in the journey's text"
-        xdotool key --delay 20 ${E2E_COMPOSE_KEYS[$character]}
-        text=${text:1}
-    done
-    sleep 0.2
 }
 
 # Replaces the focused control's text by typing it, line by line, and checks that it arrived.
@@ -98,6 +64,24 @@ e2e_control_id() {
         "$E2E_SOURCE_DIR/ground/ControlTable.cpp" | grep -nxF -- "$1" | cut -d: -f1)
     [ -n "$row" ] || e2e_fail "no control '$1' in the control table"
     echo $((row - 1))
+}
+
+# A control's live text, asked of the control itself: "focused" or the control's name; of the main
+# window also while a dialog is open. Fails when there is no such control or the window does not
+# answer (a hung program's field is not empty).
+e2e_control_text() {
+    local which=$1 text
+    [ "$which" = focused ] || which=$(e2e_control_id "$which")
+    text=$(e2e_wine "$E2E_WINDOW_TEXTS" "$which" | tr -d '\r') ||
+        e2e_fail "no answer reading control $1"
+    printf '%s' "$text"
+}
+
+# Reads as lib.sh's do, clicking first; the text comes from the control instead of a copy.
+e2e_read_focused() { e2e_control_text focused; }
+e2e_read() {
+    e2e_click "$1"
+    e2e_control_text "$1"
 }
 
 e2e_expect_focus() {

@@ -1,0 +1,117 @@
+// The read path over a file that fails, ends early or is wanted by a writer at chosen places, and
+// callers that leave it mid-way.
+
+#include "ScriptedFile.h"
+
+#include "compute/DigestEngine.h"
+#include "compute/FileSource.h"
+
+#include "support/KnownDigests.h"
+#include "support/RandomBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+namespace {
+
+using namespace support;
+using scripted::Never;
+
+constexpr std::size_t Block = FileSource::BlockSize;
+constexpr std::size_t Ring = FileSource::BlockSize * FileSource::BlockCount;
+
+// A call that does not come back is a failure, not a hang of the suite.
+template <typename Call> auto WithinDeadline(const char* what, Call call) {
+    auto result = std::async(std::launch::async, call);
+    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << what << " did not return";
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
+    return result.get();
+}
+
+struct Case {
+    const char* name;
+    scripted::Script script;
+    std::size_t digested; // the bytes the digest covers; Never: the text of a file not read
+};
+
+TEST(ReadFaults, DigestCoversWhatWasReadUntilTheFirstFailureAndNothingAfter) {
+    const std::string content = RandomBytes(3 * Ring + 5000, 41);
+    const Case cases[] = {
+        {"file delivered in short reads of odd sizes",
+         {content, Never, Never, 3 * 4096 + 3},
+         content.size()},
+        {"read fails within a block", {content, 5 * Block + 1000}, 5 * Block + 1000},
+        {"read fails where a ring begins", {content, 2 * Ring}, 2 * Ring},
+        {"read fails after a short read", {content, Ring + 7, Never, 1000}, Ring + 7},
+        {"first read fails", {content, 0}, 0},
+        {"file emptied before the second block", {content.substr(0, Block)}, Block},
+        {"writer asks in the first block", {content, Never, 100}, Never},
+        {"writer asks beyond the ring", {content, Never, 2 * Ring + 3}, Never},
+        {"writer asks at the last byte", {content, Never, content.size() - 1}, Never},
+    };
+    for (const Case& c : cases)
+        for (DigestKind kind : AllDigestKinds) {
+            scripted::Play(c.script);
+            const std::string digest =
+                WithinDeadline(c.name, [&] { return DigestOfFile(kind, "f"); });
+            const std::string expected = c.digested == Never
+                                             ? UnopenedText(kind)
+                                             : DigestOfBytes(kind, content.substr(0, c.digested));
+            EXPECT_EQ(digest, expected) << c.name << ", kind " << static_cast<int>(kind);
+            EXPECT_EQ(scripted::ReadsAfterTheEnd(), 0u) << c.name;
+        }
+}
+
+TEST(ReadFaults, CallerLeavingAtAnyPointEndsTheReader) {
+    const std::string content = RandomBytes(4 * Ring, 42);
+    for (bool readAhead : {true, false})
+        for (std::size_t units : {0, 1, 300, 1000}) {
+            scripted::Play({content});
+            WithinDeadline("leaving the read", [&] {
+                FileSource file(readAhead);
+                EXPECT_TRUE(file.Open("f"));
+                for (std::size_t i = 0; i < units; ++i)
+                    file.Read(1024);
+                return 0;
+            });
+        }
+    // With the ring full the reader sleeps until the caller frees a slot, which it never does.
+    scripted::Play({content});
+    WithinDeadline("leaving a full ring", [&] {
+        FileSource file;
+        EXPECT_TRUE(file.Open("f"));
+        file.Read(1024);
+        for (int i = 0; i < 20000 && scripted::Delivered() < Ring; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(scripted::Delivered(), Ring);
+        return 0;
+    });
+}
+
+TEST(ReadFaults, UnitsArriveWholeAndInOrderOverShortSystemReads) {
+    const std::string content = RandomBytes(5 * Ring + 333, 43);
+    for (std::size_t mostPerRead : {std::size_t{511}, Block / 3, Never})
+        for (std::size_t unit : {std::size_t{1024}, std::size_t{4096}}) {
+            scripted::Play({content, Never, Never, mostPerRead});
+            FileSource file;
+            ASSERT_TRUE(file.Open("f"));
+            std::string read;
+            for (auto got = file.Read(unit); !got.empty(); got = file.Read(unit)) {
+                read.append(reinterpret_cast<const char*>(got.data()), got.size());
+                if (got.size() < unit) {
+                    EXPECT_EQ(read.size(), content.size()) << "short only at the end";
+                }
+            }
+            EXPECT_TRUE(read == content) << "reads of " << mostPerRead << ", unit " << unit;
+        }
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// A ReadOnlyFile that plays a script instead of reading a disk: linked in place of the OS layer's,
+// so that the read path meets failures at chosen places. One script at a time, for the next opens.
+
+#include <atomic>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace scripted {
+
+inline constexpr std::size_t Never = std::numeric_limits<std::size_t>::max();
+
+struct Script {
+    std::string content;
+    // The read that would deliver this byte fails (delivers 0); a later read would go on.
+    std::size_t failAt = Never;
+    // Another program asks to write when reading reaches this byte: nothing more is delivered.
+    std::size_t writerAt = Never;
+    // No read delivers more than this.
+    std::size_t mostPerRead = Never;
+};
+
+void Play(Script script);
+
+// Of the file opened last: bytes delivered, and reads asked for after one delivered 0.
+std::size_t Delivered();
+std::size_t ReadsAfterTheEnd();
+
+} // namespace scripted
