@@ -90,9 +90,8 @@ LRESULT CALLBACK ControlSubclass(HWND handle, UINT message, WPARAM wParam, LPARA
     return DefSubclassProc(handle, message, wParam, lParam);
 }
 
+// The font and the place at the window's DPI come from LayOutControls.
 void PrepareControl(HWND handle, const ControlSpec& spec) {
-    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 TRUE);
     switch (spec.kind) {
     case ControlKind::RichEdit:
         // Pasted text arrives as text, never as formatting or embedded objects; this only takes
@@ -103,9 +102,6 @@ void PrepareControl(HWND handle, const ControlSpec& spec) {
         break;
     case ControlKind::SingleLineEdit:
         SendMessageW(handle, EM_SETLIMITTEXT, 0, 0); // as much as an edit can hold
-        break;
-    case ControlKind::OptionButton:
-        FitOptionText(spec, handle);
         break;
     default:
         break;

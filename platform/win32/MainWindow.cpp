@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Window.h"
 
+#include "platform/win32/DropMessages.h"
+
 #include "ground/Texts.h"
 #include "platform/win32/TaskbarButton.h"
 #include "seam/WindowSystem.h"
@@ -17,8 +19,18 @@ constexpr wchar_t MainWindowClass[] = L"VelorinHashMainWindow";
 // A title bar with a system menu, minimise and close boxes; no sizing border, no maximise box.
 constexpr DWORD MainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr WORD IconResource = 1;
+constexpr UINT DpiChangedMessage = 0x02E0; // WM_DPICHANGED, newer than Windows 7's headers
 
 HWND TheMainWindow = nullptr; // UI thread only
+
+// A rich edit of version 2.0 or later sends EN_UPDATE whatever its event mask: only its focus and
+// its limits are reports of InputArea. Every other control reports every notification.
+bool IsReport(int control, WORD notification) {
+    if (ControlTable[static_cast<std::size_t>(control)].kind != ControlKind::RichEdit)
+        return true;
+    return notification == EN_SETFOCUS || notification == EN_KILLFOCUS ||
+           notification == EN_MAXTEXT || notification == EN_ERRSPACE;
+}
 
 void OnCommand(WPARAM wParam, LPARAM lParam) {
     const auto sender = reinterpret_cast<HWND>(lParam);
@@ -31,7 +43,7 @@ void OnCommand(WPARAM wParam, LPARAM lParam) {
         return;
     }
     const int control = ControlOfHandle(sender);
-    if (control < 0)
+    if (control < 0 || !IsReport(control, HIWORD(wParam)))
         return;
     const WORD notification = HIWORD(wParam);
     if (IsOptionButton(control) && notification == BN_CLICKED) {
@@ -40,6 +52,14 @@ void OnCommand(WPARAM wParam, LPARAM lParam) {
         SelectOptionButton(control);
     }
     QueueControlEvent(control, notification);
+}
+
+// Moved to a monitor of another scale: the place Windows suggests, and everything in it scaled.
+void OnDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOutControls(dpi);
+    SetWindowIcons(window, dpi);
 }
 
 // The focus goes back to the control that had it when the window was last active.
@@ -73,6 +93,9 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     case WM_SETFOCUS:
         PassFocusOn();
         return 0;
+    case DpiChangedMessage:
+        OnDpiChanged(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -91,10 +114,10 @@ void RegisterMainWindowClass(HINSTANCE instance) {
     RegisterClassExW(&windowClass);
 }
 
-// The outer rectangle for the client area, cut to the screen and centred on it.
-RECT MainWindowPlace() {
-    RECT outer{0, 0, ClientWidth, ClientHeight};
-    AdjustWindowRect(&outer, MainWindowStyle, FALSE);
+// The outer rectangle for the client area at that DPI, cut to the screen and centred on it.
+RECT MainWindowPlace(UINT dpi) {
+    const RECT outer = OuterRectForClient(MainWindowStyle, ScaledToDpi(ClientWidth, dpi),
+                                          ScaledToDpi(ClientHeight, dpi), dpi);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     const int width = std::min<int>(outer.right - outer.left, screenWidth);
@@ -125,7 +148,8 @@ void PreparePlatform(int, char**) {
 
 bool BuildMainWindow() {
     DestroyMainWindow();
-    const RECT place = MainWindowPlace();
+    // The system's DPI is the primary monitor's, where the window is centred.
+    RECT place = MainWindowPlace(SystemDpi());
     const std::wstring title = WideFromCp936(MainWindowTitle);
     const HWND window =
         CreateWindowExW(0, MainWindowClass, title.c_str(), MainWindowStyle, place.left, place.top,
@@ -134,8 +158,16 @@ bool BuildMainWindow() {
     if (window == nullptr)
         return false;
     TheMainWindow = window;
+    const UINT dpi = WindowDpi(window);
+    if (dpi != SystemDpi()) {
+        place = MainWindowPlace(dpi);
+        SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowIcons(window, dpi);
     ShowWindow(window, SW_SHOWNORMAL);
     CreateControls(window);
+    LayOutControls(dpi);
     CreateAccelerators();
     return true;
 }
@@ -147,8 +179,10 @@ void MakeMainWindowTopmost() {
 }
 
 void AcceptFileDrops() {
-    if (TheMainWindow != nullptr)
-        DragAcceptFiles(TheMainWindow, TRUE);
+    if (TheMainWindow == nullptr)
+        return;
+    DragAcceptFiles(TheMainWindow, TRUE);
+    AllowDropMessages(TheMainWindow);
 }
 
 void DestroyMainWindow() {
@@ -161,5 +195,6 @@ void DestroyMainWindow() {
     DestroyAccelerators();
     if (window != nullptr)
         DestroyWindow(window);
-    ReleaseOptionFonts();
+    ReleaseControlFonts();
+    ReleaseWindowIcons();
 }

@@ -15,7 +15,7 @@ using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 std::array<OwnedFont, ControlCount> NarrowFonts;
 
 // The width the option needs: its circle, the gap after it and its text in the given font.
-int NeededWidth(HWND option, HFONT font, const std::wstring& text) {
+int NeededWidth(HWND option, HFONT font, const std::wstring& text, UINT dpi) {
     const HDC context = GetDC(option);
     if (context == nullptr)
         return 0;
@@ -24,7 +24,8 @@ int NeededWidth(HWND option, HFONT font, const std::wstring& text) {
     GetTextExtentPoint32W(context, text.c_str(), static_cast<int>(text.size()), &extent);
     SelectObject(context, previous);
     ReleaseDC(option, context);
-    return GetSystemMetrics(SM_CXMENUCHECK) + 2 * GetSystemMetrics(SM_CXEDGE) + extent.cx;
+    return SystemMetricForDpi(SM_CXMENUCHECK, dpi) + 2 * SystemMetricForDpi(SM_CXEDGE, dpi) +
+           extent.cx;
 }
 
 int AverageCharWidth(HWND option, HFONT font) {
@@ -43,29 +44,33 @@ int AverageCharWidth(HWND option, HFONT font) {
 
 // The option buttons are narrow for their texts in some system fonts: such an option gets a
 // narrower cut of the same font, only as far as its text needs to fit.
-void FitOptionText(const ControlSpec& spec, HWND option) {
-    const auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+void FitOptionText(const ControlSpec& spec, HWND option, HFONT font, UINT dpi) {
+    OwnedFont& narrowed = NarrowFonts[static_cast<std::size_t>(spec.id)];
     const std::wstring text = WideFromCp936(spec.text);
-    if (NeededWidth(option, stock, text) <= spec.width)
-        return;
+    const int width = ScaledToDpi(spec.width, dpi);
     LOGFONTW face{};
-    const int average = AverageCharWidth(option, stock);
-    if (average <= 0 || GetObjectW(stock, sizeof face, &face) == 0)
+    const int average = AverageCharWidth(option, font);
+    if (NeededWidth(option, font, text, dpi) <= width || average <= 0 ||
+        GetObjectW(font, sizeof face, &face) == 0) {
+        SendMessageW(option, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        narrowed.reset();
         return;
+    }
     // One step of the average width at a time, no further than half of it.
     const int narrowest = std::max(1, average / 2);
-    for (int narrowed = average - 1; narrowed >= narrowest; --narrowed) {
-        face.lfWidth = narrowed;
+    for (int narrowedWidth = average - 1; narrowedWidth >= narrowest; --narrowedWidth) {
+        face.lfWidth = narrowedWidth;
         OwnedFont narrower(CreateFontIndirectW(&face));
         if (!narrower)
-            return;
-        const bool fits = NeededWidth(option, narrower.get(), text) <= spec.width;
-        if (fits || narrowed == narrowest) {
+            break;
+        if (NeededWidth(option, narrower.get(), text, dpi) <= width || narrowedWidth == narrowest) {
             SendMessageW(option, WM_SETFONT, reinterpret_cast<WPARAM>(narrower.get()), TRUE);
-            NarrowFonts[static_cast<std::size_t>(spec.id)] = std::move(narrower);
+            narrowed = std::move(narrower);
             return;
         }
     }
+    SendMessageW(option, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    narrowed.reset();
 }
 
 void ReleaseOptionFonts() {

@@ -23,10 +23,29 @@ void ForgetControls();
 bool IsOptionButton(int control);
 // Selects the option button and clears the others of its group.
 void SelectOptionButton(int control);
-// Narrows the font of an option button (already made) until its text fits its width.
-void FitOptionText(const ControlSpec& spec, HWND option);
+// Gives an option button (already made) the font, or a narrower cut of it where its text would
+// not fit the button's width at that DPI.
+void FitOptionText(const ControlSpec& spec, HWND option, HFONT font, UINT dpi);
 // Frees those fonts; only once the controls that use them are destroyed.
 void ReleaseOptionFonts();
+
+// --- Display scale (UI thread) ---
+// The control table's places, sizes and the stock font are those of 96 dpi.
+inline constexpr UINT BaseDpi = 96;
+UINT SystemDpi();
+// The DPI of the monitor the window is on; the system's where Windows cannot tell.
+UINT WindowDpi(HWND window);
+int ScaledToDpi(int pixels, UINT dpi);
+// The outer rectangle of a window of that style and client size, no menu, at that DPI.
+RECT OuterRectForClient(DWORD style, int width, int height, UINT dpi);
+int SystemMetricForDpi(int index, UINT dpi);
+// Places every control and gives it the font, both at that DPI; again when the DPI changes.
+void LayOutControls(UINT dpi);
+// Frees the fonts made for a DPI; only once the controls that use them are destroyed.
+void ReleaseControlFonts();
+// The window's small and big icons, at the sizes of that DPI.
+void SetWindowIcons(HWND window, UINT dpi);
+void ReleaseWindowIcons();
 
 // --- Keyboard focus (UI thread) ---
 // The next (or previous) control of the focus order that can take the focus, wrapping around.

@@ -3,7 +3,7 @@
 #
 # A journey is a bash script that ctest runs as `bash journey.sh PROGRAM`, with these set by
 # tests/e2e/CMakeLists.txt (add_e2e_journey): E2E_SOURCE_DIR (the project's sources, for the
-# control table), E2E_ARTIFACTS (screenshots and logs, kept), E2E_DRAG_SOURCE (helper program).
+# tests' own table of the window, tests/MainWindow.tsv), E2E_ARTIFACTS (screenshots and logs, kept), E2E_DRAG_SOURCE (helper program).
 # E2E_LAUNCHER, set after sourcing this file, holds the words put before the program to start it
 # (none: the program itself; windows/wine.sh puts Wine there).
 #
@@ -185,12 +185,11 @@ e2e_begin() {
 
 # --- Controls, by their place in the control table ---
 
-# "x y width height" of a control, from the table in the sources (one place defines them).
+# "x y width height" of a control, from the tests' own table of the window (never the program's).
 e2e_control_box() {
     local box
-    box=$(sed -nE "s/^[[:space:]]*\{$1, \"$1\", [A-Za-z]+, .*, ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+), [A-Za-z]+\},?\$/\1 \2 \3 \4/p" \
-        "$E2E_SOURCE_DIR/ground/ControlTable.cpp")
-    [ -n "$box" ] || e2e_fail "no control '$1' in the control table"
+    box=$(awk -F'\t' -v name="$1" '$2 == name {print $4, $5, $6, $7}' "$E2E_SOURCE_DIR/tests/MainWindow.tsv")
+    [ -n "$box" ] || e2e_fail "no control '$1' in the window table"
     echo "$box"
 }
 

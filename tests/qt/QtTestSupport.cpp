@@ -271,4 +271,33 @@ QString ExpectedDigest(int option, const QByteArray& bytes) {
     }
 }
 
+WindowTable ReadWindowTable() {
+    WindowTable table;
+    QFile file(QStringLiteral(VELORIN_WINDOW_TABLE));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", VELORIN_WINDOW_TABLE);
+    while (!file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine());
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QStringList cells = line.split('\t');
+        if (cells[0] == "title") {
+            table.title = cells.value(1);
+        } else if (cells[0] == "client") {
+            table.client = QSize(cells.value(1).toInt(), cells.value(2).toInt());
+        } else if (cells.size() == 8) {
+            table.controls.append(
+                {cells[0].toInt(), cells[1], cells[2],
+                 QRect(cells[3].toInt(), cells[4].toInt(), cells[5].toInt(), cells[6].toInt()),
+                 cells[7]});
+        } else {
+            qFatal("a row of the window table has %lld cells",
+                   static_cast<long long>(cells.size()));
+        }
+    }
+    return table;
+}
+
 } // namespace qttest

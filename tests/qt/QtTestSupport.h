@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -117,6 +118,21 @@ class UrlRecorder : public QObject {
 };
 
 // --- Expectations from independent sources ---
+
+// The window as the tests' own table (tests/MainWindow.tsv) writes it, at 96 dpi.
+struct TableControl {
+    int id = -1;
+    QString name;
+    QString kind; // richedit, edit, button, option or label
+    QRect place;
+    QString text;
+};
+struct WindowTable {
+    QString title;
+    QSize client;
+    QList<TableControl> controls;
+};
+WindowTable ReadWindowTable();
 
 // Code page 936 bytes through glibc's own converter, not the program's.
 QByteArray Cp936Bytes(const QString& text);

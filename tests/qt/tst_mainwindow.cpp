@@ -4,6 +4,8 @@
 
 #include "platform/qt/MainWindow.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,11 +26,12 @@ class MainWindowTest : public QObject {
     void cleanup() { DestroyMainWindow(); }
 
     void windowHasFixedClientSizeAndTitle() {
+        const WindowTable table = ReadWindowTable();
         QWidget* window = MainWindowWidget();
-        QCOMPARE(window->size(), QSize(320, 191));
-        QCOMPARE(window->minimumSize(), QSize(320, 191));
-        QCOMPARE(window->maximumSize(), QSize(320, 191));
-        QCOMPARE(window->windowTitle(), QStringFromCp936(MainWindowTitle));
+        QCOMPARE(window->size(), table.client);
+        QCOMPARE(window->minimumSize(), table.client);
+        QCOMPARE(window->maximumSize(), table.client);
+        QCOMPARE(window->windowTitle(), table.title);
         QVERIFY(window->isVisible());
         QVERIFY(!QApplication::windowIcon().isNull());
     }
@@ -83,53 +86,51 @@ class MainWindowTest : public QObject {
         QCOMPARE(MainWindowClientRect(screen, frame), client);
     }
 
-    void controlsAreBuiltFromTheTable_data() {
+    // Rows of the tests' own table of the window, never of the program's control table.
+    void controlsAreThoseOfTheWindowTable_data() {
         QTest::addColumn<int>("id");
-        for (const ControlSpec& spec : ControlTable)
-            QTest::newRow(std::string(spec.name).c_str()) << static_cast<int>(spec.id);
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("text");
+        const WindowTable table = ReadWindowTable();
+        QCOMPARE(table.controls.size(), ControlCount);
+        for (const TableControl& control : table.controls)
+            QTest::newRow(qPrintable(control.name))
+                << control.id << control.kind << control.place << control.text;
     }
-    void controlsAreBuiltFromTheTable() {
+    void controlsAreThoseOfTheWindowTable() {
         QFETCH(int, id);
-        const ControlSpec& spec = ControlTable[static_cast<std::size_t>(id)];
+        QFETCH(QString, kind);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
         QWidget* control = ControlWidget(id);
         QVERIFY(control != nullptr);
         QCOMPARE(control->parentWidget(), MainWindowWidget());
-        QCOMPARE(control->geometry(), QRect(spec.x, spec.y, spec.width, spec.height));
+        QCOMPARE(control->geometry(), place);
         QVERIFY(control->isVisible());
-        const QString creationText = QStringFromCp936(spec.text);
-        switch (spec.kind) {
-        case ControlKind::RichEdit: {
+        QCOMPARE(Shown(id), text);
+        if (kind == "richedit") {
             auto* edit = qobject_cast<QPlainTextEdit*>(control);
             QVERIFY(edit);
             QVERIFY(!edit->isReadOnly());
             QVERIFY(!edit->tabChangesFocus());
             QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
-            QCOMPARE(edit->toPlainText(), QStringFromCp936(InputHint));
             QVERIFY(control->focusPolicy() & Qt::TabFocus);
-            break;
-        }
-        case ControlKind::SingleLineEdit: {
+        } else if (kind == "edit") {
             auto* edit = qobject_cast<QLineEdit*>(control);
             QVERIFY(edit);
-            QCOMPARE(edit->text(), creationText);
             QCOMPARE(edit->isReadOnly(), id == HashField);
             // Read-only or not, a field takes the focus by click and by Tab.
             QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
-            break;
-        }
-        case ControlKind::PushButton: {
+        } else if (kind == "button") {
             auto* button = qobject_cast<QPushButton*>(control);
             QVERIFY(button);
-            QCOMPARE(button->text(), creationText);
             QCOMPARE(button->isDefault(), id == PickFileButton);
             QVERIFY(!button->autoDefault());
             QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
-            break;
-        }
-        case ControlKind::OptionButton: {
+        } else if (kind == "option") {
             auto* option = qobject_cast<QRadioButton*>(control);
             QVERIFY(option);
-            QCOMPARE(option->text(), creationText);
             QCOMPARE(option->isChecked(), id == Md5Option);
             // The whole text is readable within the fixed width.
             QStyleOptionButton look;
@@ -140,17 +141,34 @@ class MainWindowTest : public QObject {
             QVERIFY2(QFontMetrics(option->font()).horizontalAdvance(option->text()) <= room.width(),
                      qPrintable(QString::number(room.width())));
             QVERIFY(control->focusPolicy() & Qt::ClickFocus);
-            break;
-        }
-        case ControlKind::Label: {
+        } else {
+            QCOMPARE(kind, QStringLiteral("label"));
             auto* label = qobject_cast<QLabel*>(control);
             QVERIFY(label);
-            QCOMPARE(label->text(), creationText);
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QCOMPARE(control->focusPolicy(), Qt::NoFocus);
-            break;
         }
-        }
+    }
+
+    // The font the control really gets, with no fallback to another font, has a glyph for every
+    // character of its text: a missing CJK font would show boxes.
+    void theFontUsedDrawsEveryText_data() { controlsAreThoseOfTheWindowTable_data(); }
+    void theFontUsedDrawsEveryText() {
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        QWidget* control = ControlWidget(id);
+        QVERIFY(control != nullptr);
+        const QFontInfo used(control->font());
+        QFont exact(used.family());
+        exact.setPixelSize(used.pixelSize());
+        exact.setStyleStrategy(QFont::NoFontMerging);
+        QCOMPARE(QFontInfo(exact).family(), used.family());
+        const QFontMetrics metrics(exact);
+        for (const char32_t character : text.toUcs4())
+            QVERIFY2(metrics.inFontUcs4(character),
+                     qPrintable(QStringLiteral("%1 lacks U+%2")
+                                    .arg(used.family())
+                                    .arg(static_cast<uint>(character), 4, 16, QChar('0'))));
     }
 
     void noControlHasTheFocusAfterStartUp() {
@@ -167,9 +185,8 @@ class MainWindowTest : public QObject {
         QVERIFY(TakeEvents().empty());
     }
 
-    void theFontIsTheCjkSansSerifAt12Pixels() {
-        QCOMPARE(ControlWidget(InputArea)->font().pixelSize(), 12);
-        QCOMPARE(ControlWidget(HashField)->font().family(), QStringLiteral("WenQuanYi Micro Hei"));
+    void theFontIsAt12Pixels() {
+        QCOMPARE(QFontInfo(ControlWidget(InputArea)->font()).pixelSize(), 12);
     }
 
     void destroyedWindowLeavesNoControls() {

@@ -27,7 +27,7 @@ done
 # for what that lacks), its size, a creation date that is not the zero date.
 expect_description() {
     local what=$1 path=$2 description
-    description=$(e2e_read InputArea)
+    description=$(e2e_shown InputArea)
     e2e_expect_eq "$what: path line" "$path" "$(sed -n 1p <<<"$description")"
     e2e_expect_eq "$what: size line" "文件大小：$(stat -c %s "$3")字节" "$(sed -n 2p <<<"$description")"
     local date
@@ -62,7 +62,7 @@ e2e_click Crc32Option
 for item in /dev/zero "$files/fifo"; do
     e2e_drop_files "$item" >/dev/null
     e2e_expect_control "$item not read" HashField 00000000
-    e2e_expect_eq "$item described" "$(e2e_windows_path "$item")" "$(e2e_read InputArea | sed -n 1p)"
+    e2e_expect_eq "$item described" "$(e2e_windows_path "$item")" "$(e2e_shown InputArea | sed -n 1p)"
 done
 
 # Names as Windows has them: outside code page 936 (shown as "?"), and past 260 characters.
@@ -100,7 +100,7 @@ e2e_expect_control "digest of the pasted file" HashField "$(e2e_file_digest md5 
 e2e_click Crc32Option
 pick type 'NUL'
 e2e_expect_control "NUL not read" HashField 00000000
-description=$(e2e_read InputArea)
+description=$(e2e_shown InputArea)
 [[ $(sed -n 1p <<<"$description") == *\\NUL ]] || e2e_fail "NUL: path line [$description]"
 e2e_expect_eq "NUL: size line" "文件大小：-1字节" "$(sed -n 2p <<<"$description")"
 e2e_expect_eq "NUL: date line" "$zero_date" "$(sed -n 3p <<<"$description")"

@@ -54,7 +54,8 @@ rm -rf "$installed" "$menu"
 # installer speaks the system's language (here Chinese): its windows are "Velorin Hash" and a word,
 # its Next button is the control with id 1.
 setup_title="^Velorin Hash "
-e2e_wine "$E2E_SETUP" >"$E2E_TMP/setup.log" 2>&1 &
+# Not through a function: its shell would take the cancelled installer's exit code for a failed step.
+"${E2E_LAUNCHER[@]}" "$E2E_SETUP" >"$E2E_TMP/setup.log" 2>&1 &
 setup_pid=$!
 setup_window=$(e2e_wait_window "$setup_title" 60)
 xdotool windowactivate --sync "$setup_window"

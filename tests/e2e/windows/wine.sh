@@ -9,12 +9,15 @@
 #   e2e_type_text "中文"                     # the focused control's text replaced by typing
 #   e2e_read_message_box "注意！"            # "title|text", read with the helper, then OK
 #   e2e_expect_focus ClearButton            # the control that has the keyboard focus
+#   e2e_shown InputArea                     # its live text, the focus left where it is
+#   e2e_watch_until HashField "$digest" 10  # waits for that text; prints the texts on the way
 #   e2e_wine program.exe args...            # another Windows program in the same prefix
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 : "${E2E_WINEPREFIX:?set by the Windows e2e CMakeLists}"
 : "${E2E_WINDOW_TEXTS:?set by the Windows e2e CMakeLists}"
+: "${E2E_WATCH_CONTROL:?set by the Windows e2e CMakeLists}"
 E2E_LAUNCHER=("$E2E_SOURCE_DIR/tools/wine-run.sh" --prefix "$E2E_WINEPREFIX")
 
 e2e_wine() { "${E2E_LAUNCHER[@]}" "$@"; }
@@ -57,13 +60,30 @@ e2e_type_text() {
 # child, then "focus<TAB>id".
 e2e_window_texts() { e2e_wine "$E2E_WINDOW_TEXTS" 2>/dev/null | tr -d '\r'; }
 
-# A control's identifier: its row in the control table, which lists them in identifier order.
+# A control's identifier, from the tests' own table of the window.
 e2e_control_id() {
-    local row
-    row=$(sed -nE 's/^[[:space:]]*\{[A-Za-z0-9]+, "([A-Za-z0-9]+)", .*/\1/p' \
-        "$E2E_SOURCE_DIR/ground/ControlTable.cpp" | grep -nxF -- "$1" | cut -d: -f1)
-    [ -n "$row" ] || e2e_fail "no control '$1' in the control table"
-    echo $((row - 1))
+    local id
+    id=$(awk -F'\t' -v name="$1" '$2 == name {print $1}' "$E2E_SOURCE_DIR/tests/MainWindow.tsv")
+    [ -n "$id" ] || e2e_fail "no control '$1' in the window table"
+    echo "$id"
+}
+
+# A control's live text, line breaks as "\n", read without moving the focus (e2e_read clicks the
+# control, and a click into InputArea digests what changed there); fails when it gives no answer.
+e2e_shown() {
+    local text
+    text=$(e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(e2e_control_id "$1")" 2>/dev/null | tr -d '\r') ||
+        e2e_fail "$1 gave no answer"
+    printf '%s' "$text"
+}
+
+# Waits until a control shows the text, without moving the focus; prints every text it showed on
+# the way, one a line.
+e2e_watch_until() {
+    local lines
+    lines=$(e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(e2e_control_id "$1")" "$2" "${3:-20}" 2>/dev/null | tr -d '\r') ||
+        e2e_fail "$1 did not come to [$2]; it showed: $(tr '\n' '|' <<<"$lines")"
+    printf '%s' "$lines"
 }
 
 # A control's live text, asked of the control itself: "focused" or the control's name; of the main

@@ -1,0 +1,173 @@
+// The program's file as Windows sees it before it runs: its identity for Explorer and the
+// installer, what its manifest promises, the oldest Windows its header admits and that it asks the
+// loader for nothing newer than Windows 7.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const wchar_t* const ProgramFile = L"" VELORIN_PROGRAM_FILE;
+
+std::wstring VersionString(const std::vector<char>& block, const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\080404b0\\") + name;
+    if (!VerQueryValueW(block.data(), path.c_str(), &value, &length) || length == 0)
+        return L"<none>";
+    return std::wstring(static_cast<const wchar_t*>(value), length - 1);
+}
+
+std::vector<char> VersionBlock() {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(ProgramFile, &ignored);
+    std::vector<char> block(size);
+    if (size == 0 || !GetFileVersionInfoW(ProgramFile, 0, size, block.data()))
+        block.clear();
+    return block;
+}
+
+TEST(ProgramFile, NamesItselfForExplorerAndTheInstaller) {
+    const std::vector<char> block = VersionBlock();
+    ASSERT_FALSE(block.empty());
+    const struct {
+        const wchar_t* name;
+        std::wstring value;
+    } expected[] = {
+        {L"ProductName", L"Velorin Hash"},
+        // Velorin哈希值计算工具
+        {L"FileDescription", L"Velorin\u54c8\u5e0c\u503c\u8ba1\u7b97\u5de5\u5177"},
+        {L"FileVersion", L"1.7.0.0"},
+        {L"ProductVersion", L"1.7.0.0"},
+        {L"OriginalFilename", L"velorin-hash.exe"},
+        {L"LegalCopyright", L"Copyright (c) 2026 the Velorin Hash authors"},
+    };
+    for (const auto& row : expected)
+        EXPECT_EQ(VersionString(block, row.name), row.value)
+            << std::string(row.name, row.name + wcslen(row.name));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010007u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010007u);
+}
+
+std::string Manifest() {
+    const HMODULE program = LoadLibraryExW(ProgramFile, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (program == nullptr)
+        return {};
+    std::string text;
+    if (const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)))
+        if (const HGLOBAL loaded = LoadResource(program, found))
+            text.assign(static_cast<const char*>(LockResource(loaded)),
+                        SizeofResource(program, found));
+    FreeLibrary(program);
+    return text;
+}
+
+TEST(ProgramFile, ItsManifestDeclaresScaleLongPathsAndWindows7To11) {
+    const std::string manifest = Manifest();
+    ASSERT_FALSE(manifest.empty());
+    for (const char* promise : {
+             "Microsoft.Windows.Common-Controls", ">true/pm</dpiAware>",
+             ">PerMonitorV2, PerMonitor</dpiAwareness>", ">true</longPathAware>",
+             "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", // Windows 7
+             "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", // Windows 8
+             "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", // Windows 8.1
+             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", // Windows 10 and 11
+         })
+        EXPECT_NE(manifest.find(promise), std::string::npos) << promise;
+}
+
+std::vector<char> FileBytes() {
+    std::ifstream file(ProgramFile, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+}
+
+// The headers of the program's file, and its sections to find what the imports point at.
+struct Image {
+    std::vector<char> bytes;
+    const IMAGE_NT_HEADERS64* headers = nullptr;
+
+    const char* AtAddress(DWORD address) const {
+        const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(headers);
+        for (WORD i = 0; i < headers->FileHeader.NumberOfSections; ++i, ++section)
+            if (address >= section->VirtualAddress &&
+                address < section->VirtualAddress + section->SizeOfRawData)
+                return bytes.data() + section->PointerToRawData +
+                       (address - section->VirtualAddress);
+        return nullptr;
+    }
+};
+
+Image ReadImage() {
+    Image image{FileBytes()};
+    if (image.bytes.size() < sizeof(IMAGE_DOS_HEADER))
+        return image;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.bytes.data());
+    if (static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64) <= image.bytes.size())
+        image.headers =
+            reinterpret_cast<const IMAGE_NT_HEADERS64*>(image.bytes.data() + dos->e_lfanew);
+    return image;
+}
+
+TEST(ProgramFile, AdmitsWindows7AndLater) {
+    const Image image = ReadImage();
+    ASSERT_NE(image.headers, nullptr);
+    const IMAGE_OPTIONAL_HEADER64& optional = image.headers->OptionalHeader;
+    EXPECT_EQ(optional.MajorSubsystemVersion, 6);
+    EXPECT_EQ(optional.MinorSubsystemVersion, 1);
+    EXPECT_EQ(optional.MajorOperatingSystemVersion, 6);
+    EXPECT_EQ(optional.MinorOperatingSystemVersion, 1);
+}
+
+TEST(ProgramFile, ImportsNothingWindows7Lacks) {
+    const Image image = ReadImage();
+    ASSERT_NE(image.headers, nullptr);
+    const IMAGE_DATA_DIRECTORY& directory =
+        image.headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    auto* module =
+        reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(image.AtAddress(directory.VirtualAddress));
+    ASSERT_NE(module, nullptr);
+    std::vector<std::string> imported;
+    for (; module->Name != 0; ++module) {
+        const std::string library = image.AtAddress(module->Name);
+        auto* entry = reinterpret_cast<const IMAGE_THUNK_DATA64*>(image.AtAddress(
+            module->OriginalFirstThunk != 0 ? module->OriginalFirstThunk : module->FirstThunk));
+        for (; entry != nullptr && entry->u1.AddressOfData != 0; ++entry)
+            if (!IMAGE_SNAP_BY_ORDINAL64(entry->u1.Ordinal))
+                imported.push_back(library + "!" +
+                                   reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(
+                                       image.AtAddress(static_cast<DWORD>(entry->u1.AddressOfData)))
+                                       ->Name);
+    }
+    EXPECT_GT(imported.size(), 10u);
+    // Newer than Windows 7, by Microsoft's documentation of each: the program looks them up.
+    const std::array<std::string_view, 11> newer = {"GetDpiForWindow",
+                                                    "GetDpiForSystem",
+                                                    "AdjustWindowRectExForDpi",
+                                                    "GetSystemMetricsForDpi",
+                                                    "SystemParametersInfoForDpi",
+                                                    "SetThreadDpiAwarenessContext",
+                                                    "SetProcessDpiAwarenessContext",
+                                                    "EnableNonClientDpiScaling",
+                                                    "GetDpiForMonitor",
+                                                    "GetSystemTimePreciseAsFileTime",
+                                                    "CreateFile2"};
+    for (const std::string& name : imported) {
+        const std::string_view function = std::string_view(name).substr(name.find('!') + 1);
+        EXPECT_EQ(std::count(newer.begin(), newer.end(), function), 0) << name;
+    }
+}
+
+} // namespace
