@@ -1,5 +1,6 @@
 #include "actions/FileDigestWorker.h"
 
+#include "actions/FileReadProgress.h"
 #include "actions/SelectedDigestKind.h"
 #include "compute/DigestEngine.h"
 #include "compute/FileInfoText.h"
@@ -8,6 +9,8 @@
 #include "ground/Threads.h"
 #include "seam/FileLookup.h"
 #include "seam/WindowSystem.h"
+
+#include <cstdint>
 
 void StartFileDigestWorker(const std::string& path, bool checkPath) {
     StartDetachedThread([path, checkPath] { FileDigestWorker(path, checkPath); });
@@ -19,13 +22,19 @@ void FileDigestWorker(const std::string& path, bool checkPath) {
         SetControlText(HashField, SingleFileNotice);
         return;
     }
-    const std::string info = FileInfoText(path, QueryFileSize(path), QueryCreationDate(path));
+    const std::int64_t size = QueryFileSize(path);
+    const std::string info = FileInfoText(path, size, QueryCreationDate(path));
     SetControlText(InputArea, info);
     SetControlText(HashField, BusyNotice);
     // The kind in force now; a later choice does not touch this digest.
     const auto kind = SelectedDigestKind();
     if (!kind)
         return;
-    const std::string digest = DigestOfFile(*kind, path);
+    std::string digest;
+    {
+        // The taskbar is cleared before the digest shows.
+        FileReadProgress progress(size);
+        digest = DigestOfFileWithProgress(*kind, path, progress.Callback());
+    }
     SetControlText(HashField, digest);
 }

@@ -104,9 +104,15 @@ void ReportPeakMemoryOfLargeDigest() {
     fs::remove(path);
 }
 
+// With a progress callback, as the program's worker digests a file.
 void FileDigest(benchmark::State& state, DigestKind kind) {
+    std::uint64_t progress = 0;
+    const ReadProgress report = [&progress](std::uint64_t bytesRead) {
+        progress = bytesRead;
+        benchmark::DoNotOptimize(progress);
+    };
     for (auto _ : state)
-        benchmark::DoNotOptimize(DigestOfFile(kind, FilePath));
+        benchmark::DoNotOptimize(DigestOfFileWithProgress(kind, FilePath, report));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileSize));
 }
 

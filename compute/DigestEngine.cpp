@@ -14,6 +14,28 @@ constexpr std::size_t CrcBlock = 4096;
 
 const std::string CrcOfUnopenedFile = "00000000";
 
+// Counts what the loop has read and calls out once a step: per unit it costs one add and one
+// compare, so the digest's speed does not notice it.
+class ProgressCount {
+  public:
+    explicit ProgressCount(const ReadProgress& progress) : progress_(progress) {}
+    void Add(std::size_t count) {
+        read_ += count;
+        if (read_ >= next_) [[unlikely]]
+            Report();
+    }
+
+  private:
+    void Report() {
+        next_ = (read_ / ReadProgressStep + 1) * ReadProgressStep;
+        if (progress_)
+            progress_(read_);
+    }
+    const ReadProgress& progress_;
+    std::uint64_t read_ = 0;
+    std::uint64_t next_ = ReadProgressStep;
+};
+
 // Fetched once and kept for the life of the process: workers may still be digesting when it ends.
 const EVP_MD* Algorithm(DigestKind kind) {
     static const EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
@@ -26,7 +48,8 @@ struct DigestContextFree {
 };
 using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
 
-std::string LibraryDigestOfFile(DigestKind kind, const std::string& path) {
+std::string LibraryDigestOfFile(DigestKind kind, const std::string& path,
+                                const ReadProgress& progress) {
     const EVP_MD* algorithm = Algorithm(kind);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
@@ -37,9 +60,11 @@ std::string LibraryDigestOfFile(DigestKind kind, const std::string& path) {
         const DigestContext context(EVP_MD_CTX_new());
         if (!context || !EVP_DigestInit_ex2(context.get(), algorithm, nullptr))
             return {};
+        ProgressCount count(progress);
         for (;;) {
             const auto read = file.Read(UpdateUnit);
             EVP_DigestUpdate(context.get(), read.data(), read.size());
+            count.Add(read.size());
             if (read.empty())
                 break;
         }
@@ -49,15 +74,17 @@ std::string LibraryDigestOfFile(DigestKind kind, const std::string& path) {
     return RenderDigestBytes(digest, digestLength);
 }
 
-std::string CrcOfFile(const std::string& path) {
+std::string CrcOfFile(const std::string& path, const ReadProgress& progress) {
     std::uint32_t reg = Crc32Initial;
     {
         FileSource file;
         if (!file.Open(path))
             return CrcOfUnopenedFile;
+        ProgressCount count(progress);
         for (;;) {
             const auto read = file.Read(CrcBlock);
             reg = Crc32Update(reg, read.data(), read.size());
+            count.Add(read.size());
             if (read.size() < CrcBlock)
                 break;
         }
@@ -96,5 +123,11 @@ std::string DigestOfBytes(DigestKind kind, const void* bytes, std::size_t length
 }
 
 std::string DigestOfFile(DigestKind kind, const std::string& path) {
-    return kind == DigestKind::Crc32 ? CrcOfFile(path) : LibraryDigestOfFile(kind, path);
+    return DigestOfFileWithProgress(kind, path, {});
+}
+
+std::string DigestOfFileWithProgress(DigestKind kind, const std::string& path,
+                                     const ReadProgress& progress) {
+    return kind == DigestKind::Crc32 ? CrcOfFile(path, progress)
+                                     : LibraryDigestOfFile(kind, path, progress);
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ inline std::string DigestOfBytes(DigestKind kind, std::string_view bytes) {
 // A file that cannot be opened, or that another program asks to write while it is read, gives ""
 // for MD5 and SHA1 and "00000000" for CRC32.
 std::string DigestOfFile(DigestKind kind, const std::string& path);
+
+// Called on the digesting thread with the bytes read so far, once each ReadProgressStep bytes.
+using ReadProgress = std::function<void(std::uint64_t bytesRead)>;
+inline constexpr std::uint64_t ReadProgressStep = std::uint64_t{256} << 10;
+std::string DigestOfFileWithProgress(DigestKind kind, const std::string& path,
+                                     const ReadProgress& progress);
 
 std::string RenderDigestBytes(const unsigned char* bytes, std::size_t count);
 std::string RenderCrc32(std::uint32_t value);

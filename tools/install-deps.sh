@@ -6,6 +6,8 @@ packages=(cmake g++ make pkg-config ccache qt6-base-dev libssl-dev zlib1g-dev li
           imagemagick qt6-translations-l10n dpkg-dev desktop-file-utils clang libclang-rt-14-dev python3)
 # What checks the metadata and the Debian package (`make test`, `make check`).
 packages+=(appstream lintian man-db)
+# A private session bus for the tests of the launcher entry signal.
+packages+=(dbus-daemon)
 # A Wayland desktop offering XWayland, headless, for the end-to-end tests: weston, its X server and
 # Qt's Wayland platform, which the program must not pick where an X server is offered.
 packages+=(weston xwayland qt6-wayland)

@@ -77,6 +77,9 @@ struct TextWrite {
 };
 std::vector<TextWrite> TextWrites();
 
+// Every taskbar progress shown (0 to 1) or cleared (nullopt), in call order, from any thread.
+std::vector<std::optional<double>> TaskbarProgress();
+
 // Waits until condition holds, re-checking after every control change; false on time-out.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));

@@ -50,6 +50,7 @@ void ResetLocked(State& state) {
     state.messageBoxes.clear();
     state.openedAddresses.clear();
     state.textWrites.clear();
+    state.taskbarProgress.clear();
     NoteChange(state);
 }
 

@@ -58,6 +58,7 @@ struct State {
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<std::string> openedAddresses;
     std::vector<TextWrite> textWrites;
+    std::vector<std::optional<double>> taskbarProgress;
 };
 
 State& TheState();

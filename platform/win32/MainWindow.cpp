@@ -3,6 +3,7 @@
 #include "platform/win32/DropMessages.h"
 
 #include "ground/Texts.h"
+#include "platform/win32/TaskbarButton.h"
 #include "seam/WindowSystem.h"
 
 #include <commctrl.h>
@@ -69,6 +70,8 @@ void PassFocusOn() {
 }
 
 LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HandleTaskbarMessage(window, message, wParam))
+        return 0;
     switch (message) {
     case WM_COMMAND:
         OnCommand(wParam, lParam);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -127,6 +128,31 @@ TEST_F(DigestOfFileTest, ConcurrentDigestsShareNothing) {
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(DigestOfFileTest, ProgressGivesTheBytesReadAtEachQuarterMebibyte) {
+    constexpr std::uint64_t Quarter = 262144;
+    const std::string bytes = RandomBytes(4 * Quarter + 100, 23);
+    const std::string nothing;
+    const struct {
+        std::string path;
+        const std::string* content; // none: cannot be opened
+        std::vector<std::uint64_t> reports;
+    } cases[] = {
+        {folder.Write("quarters.bin", bytes),
+         &bytes,
+         {Quarter, 2 * Quarter, 3 * Quarter, 4 * Quarter}},
+        {folder.Write("empty.bin", ""), &nothing, {}},
+        {folder / "missing.bin", nullptr, {}},
+    };
+    for (const auto& c : cases)
+        for (DigestKind kind : AllDigestKinds) {
+            std::vector<std::uint64_t> reports;
+            const std::string digest = DigestOfFileWithProgress(
+                kind, c.path, [&](std::uint64_t bytesRead) { reports.push_back(bytesRead); });
+            EXPECT_EQ(reports, c.reports) << c.path << " kind " << static_cast<int>(kind);
+            EXPECT_EQ(digest, c.content ? DigestOfBytes(kind, *c.content) : UnopenedText(kind));
+        }
 }
 
 } // namespace
