@@ -10,40 +10,22 @@
 // Exit code 1 when there is no foreground window (or no such child), 2 when a window did not
 // answer: a hung window's text is no empty text.
 
+#include "LiveText.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
 
-std::string Utf8(const std::wstring& wide) {
-    if (wide.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
-}
-
-// The live text, asked of the window itself: GetWindowText would give another process's edit
-// control's caption instead.
+// The live text; a window that does not answer ends the listing: a hung window's text is no
+// empty text.
 std::wstring TextOf(HWND window) {
-    DWORD_PTR length = 0;
-    std::wstring text;
-    DWORD_PTR copied = 0;
-    if (SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) {
-        text.assign(length + 1, L'\0');
-        if (SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
-                                reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
-                                &copied)) {
-            text.resize(copied);
-            return text;
-        }
-    }
+    if (const std::optional<std::wstring> text = LiveText(window))
+        return *text;
     std::fprintf(stderr, "window %p did not answer\n", static_cast<void*>(window));
     std::exit(2);
 }
