@@ -164,6 +164,46 @@ std::uint32_t Crc32UpdateFolded(std::uint32_t reg, const unsigned char* bytes, s
 
 #endif
 
+namespace {
+
+// Polynomials modulo the CRC's, in its reflected order: x^0 is the top bit.
+constexpr std::uint32_t PolynomialOne = 0x80000000u;
+
+constexpr std::uint32_t MultiplyModulo(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t product = 0;
+    for (std::uint32_t bit = PolynomialOne; bit != 0; bit >>= 1) {
+        if (a & bit)
+            product ^= b;
+        b = (b & 1) ? (b >> 1) ^ Polynomial : b >> 1;
+    }
+    return product;
+}
+
+// Entry k is x^(2^k) modulo the polynomial, for every bit of a 64-bit byte count times 8.
+using Powers2 = std::array<std::uint32_t, 67>;
+
+constexpr Powers2 MakePowers() {
+    Powers2 powers{};
+    powers[0] = PolynomialOne >> 1;
+    for (std::size_t k = 1; k < powers.size(); ++k)
+        powers[k] = MultiplyModulo(powers[k - 1], powers[k - 1]);
+    return powers;
+}
+
+constexpr Powers2 Powers = MakePowers();
+
+} // namespace
+
+// A register advanced over n zero bytes is the register times x^(8n); the bytes' own part adds to
+// that, as the CRC is linear.
+std::uint32_t Crc32Join(std::uint32_t reg, std::uint32_t blockReg, std::uint64_t length) {
+    std::uint32_t shift = PolynomialOne;
+    for (std::size_t k = 3; length != 0; length >>= 1, ++k)
+        if (length & 1)
+            shift = MultiplyModulo(Powers[k], shift);
+    return MultiplyModulo(shift, reg) ^ blockReg;
+}
+
 std::uint32_t Crc32Update(std::uint32_t reg, const unsigned char* bytes, std::size_t length) {
     return Crc32FoldingAvailable() ? Crc32UpdateFolded(reg, bytes, length)
                                    : Crc32UpdateSliced(reg, bytes, length);

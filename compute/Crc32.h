@@ -10,6 +10,10 @@ inline constexpr std::uint32_t Crc32FinalXor = 0xFFFFFFFFu;
 // Advances the register over the bytes, with the fastest code this processor runs.
 std::uint32_t Crc32Update(std::uint32_t reg, const unsigned char* bytes, std::size_t length);
 
+// The register after `reg` is advanced over a block of `length` bytes whose own register, started
+// from 0, is `blockReg`: blocks digested apart (or on other threads) join in file order.
+std::uint32_t Crc32Join(std::uint32_t reg, std::uint32_t blockReg, std::uint64_t length);
+
 // The two ways beneath Crc32Update, open to tests so that both are checked on any machine.
 std::uint32_t Crc32UpdateSliced(std::uint32_t reg, const unsigned char* bytes, std::size_t length);
 bool Crc32FoldingAvailable();

@@ -1,16 +1,17 @@
 #include "compute/DigestEngine.h"
 
 #include "compute/Crc32.h"
+#include "compute/FileCrc.h"
 #include "compute/FileSource.h"
 
+#include <algorithm>
 #include <memory>
 #include <openssl/evp.h>
 
 namespace {
 
-// Units of reading: one library update per 1024 bytes, one CRC block per 4096.
+// One library update per 1024 bytes read.
 constexpr std::size_t UpdateUnit = 1024;
-constexpr std::size_t CrcBlock = 4096;
 
 const std::string CrcOfUnopenedFile = "00000000";
 
@@ -77,15 +78,17 @@ std::string LibraryDigestOfFile(DigestKind kind, const std::string& path,
 std::string CrcOfFile(const std::string& path, const ReadProgress& progress) {
     std::uint32_t reg = Crc32Initial;
     {
-        FileSource file;
+        FileCrc file;
         if (!file.Open(path))
             return CrcOfUnopenedFile;
         ProgressCount count(progress);
         for (;;) {
-            const auto read = file.Read(CrcBlock);
-            reg = Crc32Update(reg, read.data(), read.size());
-            count.Add(read.size());
-            if (read.size() < CrcBlock)
+            const FileCrc::Block block = file.Next();
+            reg = Crc32Join(reg, block.reg, block.size);
+            // Counted a step at a time, so that a block reports each step it covers.
+            for (std::size_t counted = 0; counted < block.size; counted += ReadProgressStep)
+                count.Add(std::min<std::size_t>(ReadProgressStep, block.size - counted));
+            if (block.size < FileCrc::BlockSize)
                 break;
         }
         if (!file.Intact())

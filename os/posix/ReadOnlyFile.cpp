@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,18 +41,25 @@ struct ReadOnlyFile::State {
     bool leased = false;
     std::atomic<bool> broken = false;
 
-    ~State() { Unlease(); }
-
-    void Unlease() {
-        if (leased)
+    ~State() {
+        if (leased && !broken)
             fcntl(fd.Get(), F_SETLEASE, F_UNLCK);
-        leased = false;
     }
 
     // A writer's open waits while we hold the lease; the kernel then reports the lease as on its
     // way to F_UNLCK (or gone, once lease-break-time ran out). Nothing the writer does can reach
-    // the file before we let go, so every byte read until this check is the file's own.
-    bool LeaseBroken() const { return leased && fcntl(fd.Get(), F_GETLEASE) != F_RDLCK; }
+    // the file before we let go, so every byte read until this check is the file's own. The
+    // first reader to see the break lets the lease go at once.
+    bool MayRead() {
+        if (broken)
+            return false;
+        if (leased && fcntl(fd.Get(), F_GETLEASE) != F_RDLCK) {
+            if (!broken.exchange(true))
+                fcntl(fd.Get(), F_SETLEASE, F_UNLCK);
+            return false;
+        }
+        return true;
+    }
 };
 
 ReadOnlyFile::ReadOnlyFile() : state_(std::make_unique<State>()) {}
@@ -84,15 +92,23 @@ bool ReadOnlyFile::Open(const std::string& path) {
 }
 
 std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
-    if (state_->broken)
+    if (!state_->MayRead())
         return 0;
-    if (state_->LeaseBroken()) {
-        state_->Unlease();
-        state_->broken = true;
-        return 0;
-    }
     for (;;) {
         const ssize_t got = read(state_->fd.Get(), into, size);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return 0;
+    }
+}
+
+// One descriptor serves both readers: pread keeps no position.
+std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uint64_t offset, int) {
+    if (!state_->MayRead() || offset > std::uint64_t{std::numeric_limits<off_t>::max()})
+        return 0;
+    for (;;) {
+        const ssize_t got = pread(state_->fd.Get(), into, size, static_cast<off_t>(offset));
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR)

@@ -9,6 +9,10 @@
 
 struct ReadOnlyFile::State {
     FileHandle handle;
+    // ReadAt's second handle, onto the same file with the same sharing; none when the system
+    // would not open one, and then both readers give their offsets with each read.
+    FileHandle second;
+    std::uint64_t positions[Readers] = {}; // where each handle's file pointer stands
 };
 
 ReadOnlyFile::ReadOnlyFile() : state_(std::make_unique<State>()) {}
@@ -24,9 +28,11 @@ bool ReadOnlyFile::Open(const std::string& path) {
     state_->handle.Reset(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!state_->handle.IsOpen())
+    if (!state_->handle.IsOpen() || !IsFileOnDisk(state_->handle.Get()))
         return false;
-    return IsFileOnDisk(state_->handle.Get());
+    state_->second.Reset(
+        ReOpenFile(state_->handle.Get(), GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN));
+    return true;
 }
 
 std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
@@ -34,6 +40,35 @@ std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
     if (!ReadFile(state_->handle.Get(), into, wanted, &got, nullptr))
         return 0;
+    return got;
+}
+
+// Each reader reads through a handle of its own and moves its file pointer only when a read does
+// not follow its last: reads of one handle may be taken in turn, and a read given its offset costs
+// a round trip to the server under Wine.
+std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uint64_t offset,
+                                 int reader) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    DWORD got = 0;
+    if (!state_->second.IsOpen()) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        // At or beyond the end this fails with ERROR_HANDLE_EOF: 0 all the same.
+        return ReadFile(state_->handle.Get(), into, wanted, &got, &at) ? got : 0;
+    }
+    const HANDLE handle = reader == 0 ? state_->handle.Get() : state_->second.Get();
+    std::uint64_t& position = state_->positions[reader];
+    if (position != offset) {
+        LARGE_INTEGER to;
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(handle, to, nullptr, FILE_BEGIN))
+            return 0;
+        position = offset;
+    }
+    if (!ReadFile(handle, into, wanted, &got, nullptr))
+        return 0;
+    position += got;
     return got;
 }
 

@@ -29,10 +29,36 @@ std::size_t scripted::ReadsAfterTheEnd() {
 }
 
 struct ReadOnlyFile::State {
+    std::mutex lock; // ReadAt may come from several threads
     scripted::Script script;
     std::size_t at = 0;
-    bool ended = false;
+    std::size_t end = scripted::Never; // where a read first delivered 0
     std::atomic<bool> broken = false;
+
+    std::size_t ReadAt(unsigned char* into, std::size_t size, std::size_t offset) {
+        const std::lock_guard guard(lock);
+        if (offset >= end)
+            ++readsAfterTheEnd;
+        if (offset >= script.writerAt)
+            broken = true;
+        const std::size_t available =
+            script.content.size() - std::min(offset, script.content.size());
+        std::size_t count = std::min({size, script.mostPerRead, available});
+        if (broken || offset == script.failAt) {
+            count = 0;
+            script.failAt = scripted::Never;
+        } else if (offset < script.failAt) {
+            // A read stops short of a failure or a writer, as a device's would.
+            count = std::min({count, script.failAt - offset, script.writerAt - offset});
+        } else {
+            count = std::min(count, script.writerAt - offset);
+        }
+        std::memcpy(into, script.content.data() + std::min(offset, script.content.size()), count);
+        delivered += count;
+        if (count == 0)
+            end = std::min(end, offset);
+        return count;
+    }
 };
 
 ReadOnlyFile::ReadOnlyFile() : state_(std::make_unique<State>()) {}
@@ -48,24 +74,13 @@ bool ReadOnlyFile::Open(const std::string&) {
 }
 
 std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
-    State& s = *state_;
-    if (s.ended)
-        ++readsAfterTheEnd;
-    if (s.at >= s.script.writerAt)
-        s.broken = true;
-    std::size_t count = std::min({size, s.script.mostPerRead, s.script.content.size() - s.at});
-    if (s.broken || s.at == s.script.failAt) {
-        count = 0;
-        s.script.failAt = scripted::Never;
-    } else {
-        // A read stops short of a failure or a writer, as a device's would.
-        count = std::min({count, s.script.failAt - s.at, s.script.writerAt - s.at});
-    }
-    std::memcpy(into, s.script.content.data() + s.at, count);
-    s.at += count;
-    delivered += count;
-    s.ended = s.ended || count == 0;
+    const std::size_t count = state_->ReadAt(into, size, state_->at);
+    state_->at += count;
     return count;
+}
+
+std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uint64_t offset, int) {
+    return state_->ReadAt(into, size, static_cast<std::size_t>(offset));
 }
 
 bool ReadOnlyFile::Intact() const {

@@ -1,0 +1,136 @@
+#include "compute/FileCrc.h"
+
+#include "compute/Crc32.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+
+namespace {
+
+// The digest's own unit: one CRC update per 4096 bytes.
+constexpr std::size_t CrcUnit = 4096;
+
+void LowerTo(std::atomic<std::uint64_t>& value, std::uint64_t bound) {
+    std::uint64_t seen = value.load();
+    while (bound < seen && !value.compare_exchange_weak(seen, bound)) {
+    }
+}
+
+} // namespace
+
+FileCrc::~FileCrc() {
+    if (thread_.joinable()) {
+        stopping_ = true;
+        Wake();
+        thread_.join();
+    }
+}
+
+// The lock orders the wake after a sleeper's last look at the counts; the sleeper needs it back
+// when it wakes, so it is let go before the notification.
+void FileCrc::Wake() {
+    { const std::lock_guard lock(sleep_); }
+    woken_.notify_all();
+}
+
+bool FileCrc::Open(const std::string& path) {
+    if (!file_.Open(path))
+        return false;
+    buffers_.reset(new (std::nothrow) unsigned char[ReadOnlyFile::Readers * BlockSize]);
+    if (!buffers_)
+        return false;
+    if (helper_) {
+        try {
+            thread_ = std::thread(&FileCrc::Help, this);
+        } catch (const std::system_error&) {
+        }
+    }
+    return true;
+}
+
+// A block may be taken when none before it was short and its slot is free: the block SlotCount
+// before it has been joined.
+bool FileCrc::Take(std::uint64_t& index) {
+    index = taken_.load();
+    do {
+        if (index >= end_ || index >= joined_ + SlotCount)
+            return false;
+    } while (!taken_.compare_exchange_weak(index, index + 1));
+    return true;
+}
+
+void FileCrc::Digest(std::uint64_t index, int reader) {
+    unsigned char* const buffer = buffers_.get() + reader * BlockSize;
+    std::size_t size = 0;
+    // A block past a short one is not needed: it is left unread.
+    while (size < BlockSize && index <= end_ && !stopping_) {
+        const std::size_t got =
+            file_.ReadAt(buffer + size, BlockSize - size, index * BlockSize + size, reader);
+        if (got == 0) {
+            // Said at once, so that the other thread reads no further than the block it is in.
+            LowerTo(end_, index);
+            break;
+        }
+        size += got;
+    }
+    std::uint32_t reg = 0;
+    for (std::size_t done = 0; done < size; done += CrcUnit)
+        reg = Crc32Update(reg, buffer + done, std::min(CrcUnit, size - done));
+
+    Slot& slot = slots_[index % SlotCount];
+    slot.block = Block{size, reg};
+    slot.ready = true;
+    if (callerSleeps_)
+        Wake();
+}
+
+// The four flags and counts are sequentially consistent: a side that goes to sleep says so and
+// then looks once more, while the other changes what it waits for and then looks for a sleeper.
+// One of the two always sees the other.
+void FileCrc::Help() {
+    for (;;) {
+        std::uint64_t index = 0;
+        if (Take(index)) {
+            Digest(index, 1);
+            continue;
+        }
+        std::unique_lock lock(sleep_);
+        helperSleeps_ = true;
+        woken_.wait(lock, [&] {
+            const std::uint64_t next = taken_;
+            return stopping_ || next >= end_ || next < joined_ + SlotCount;
+        });
+        helperSleeps_ = false;
+        if (stopping_ || taken_ >= end_)
+            return;
+    }
+}
+
+FileCrc::Block FileCrc::Next() {
+    if (ended_ || !buffers_)
+        return {};
+    for (;;) {
+        const std::uint64_t joined = joined_.load(std::memory_order_relaxed);
+        Slot& slot = slots_[joined % SlotCount];
+        if (slot.ready) {
+            const Block block = slot.block;
+            slot.ready = false;
+            joined_ = joined + 1;
+            if (helperSleeps_)
+                Wake();
+            ended_ = block.size < BlockSize;
+            return block;
+        }
+        // While the helper reads the next block, the caller reads one after it.
+        std::uint64_t index = 0;
+        if (Take(index)) {
+            Digest(index, 0);
+            continue;
+        }
+        std::unique_lock lock(sleep_);
+        callerSleeps_ = true;
+        woken_.wait(lock, [&] { return slot.ready.load(); });
+        callerSleeps_ = false;
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The CRC-32 of a file, read and digested by two threads at once. The caller and a helper each take
+// the next block of the file, read it into a buffer of their own and digest it there; the caller
+// joins the blocks' registers in file order (CRC-32 is linear, so blocks digested apart join
+// exactly). Only a block's size and register pass between the threads: its bytes never leave the
+// cache of the core that read them.
+
+#include "seam/ReadOnlyFile.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class FileCrc {
+  public:
+    // Without a helper (or when no thread can be started) the caller digests every block itself.
+    explicit FileCrc(bool helper = true) : helper_(helper) {}
+    ~FileCrc();
+    FileCrc(const FileCrc&) = delete;
+    FileCrc& operator=(const FileCrc&) = delete;
+
+    // False when the path names no regular file, cannot be read, or another process holds the
+    // file open for writing.
+    bool Open(const std::string& path);
+
+    struct Block {
+        std::size_t size = 0;
+        std::uint32_t reg = 0; // the register over the block's bytes, started from 0
+    };
+    // The next block in file order. Short only at the end of the file or where the kernel failed
+    // to read; after that always empty.
+    Block Next();
+
+    // False once another program asked to write the file while it was read; reading then ends
+    // early, and what was read must not be taken for the file's content.
+    bool Intact() const { return file_.Intact(); }
+
+    // The system is read in blocks this large; the helper may finish up to SlotCount blocks
+    // before the caller joins them.
+    static constexpr std::size_t BlockSize = std::size_t{512} << 10;
+    static constexpr std::size_t SlotCount = 8;
+
+  private:
+    struct Slot {
+        Block block;
+        std::atomic<bool> ready = false;
+    };
+    bool Take(std::uint64_t& index);
+    void Digest(std::uint64_t index, int reader);
+    void Help();
+    void Wake();
+
+    const bool helper_;
+    ReadOnlyFile file_;
+    std::unique_ptr<unsigned char[]> buffers_; // reader 0's (the caller), then reader 1's
+
+    // Block n's result lives in slot n % SlotCount until the caller joins it. A side that can
+    // neither join nor take a block sleeps; the other wakes it only when it says so.
+    Slot slots_[SlotCount];
+    alignas(64) std::atomic<std::uint64_t> taken_ = 0;  // blocks handed to either thread
+    alignas(64) std::atomic<std::uint64_t> joined_ = 0; // blocks the caller has joined
+    std::atomic<std::uint64_t> end_ = UINT64_MAX;       // the first short block found so far
+    std::atomic<bool> callerSleeps_ = false;
+    std::atomic<bool> helperSleeps_ = false;
+    std::atomic<bool> stopping_ = false;
+    std::mutex sleep_;
+    std::condition_variable woken_;
+    std::thread thread_;
+    bool ended_ = false;
+};
