@@ -4,6 +4,7 @@
 #include "ScriptedFile.h"
 
 #include "compute/DigestEngine.h"
+#include "compute/FileCrc.h"
 #include "compute/FileSource.h"
 
 #include "support/KnownDigests.h"
@@ -93,6 +94,35 @@ TEST(ReadFaults, CallerLeavingAtAnyPointEndsTheReader) {
         for (int i = 0; i < 20000 && scripted::Delivered() < Ring; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_EQ(scripted::Delivered(), Ring);
+        return 0;
+    });
+}
+
+TEST(ReadFaults, CallerLeavingTheCrcAtAnyPointEndsItsHelper) {
+    constexpr std::size_t CrcBlock = FileCrc::BlockSize;
+    const std::string content = RandomBytes(3 * FileCrc::SlotCount * CrcBlock, 44);
+    for (bool helper : {true, false})
+        for (std::size_t blocks : {0, 1, 5}) {
+            scripted::Play({content});
+            WithinDeadline("leaving the CRC", [&] {
+                FileCrc file(helper);
+                EXPECT_TRUE(file.Open("f"));
+                for (std::size_t i = 0; i < blocks; ++i)
+                    EXPECT_EQ(file.Next().size, CrcBlock);
+                return 0;
+            });
+        }
+    // The helper fills every slot after the caller's first block, then sleeps until the caller
+    // joins one, which it never does.
+    scripted::Play({content});
+    WithinDeadline("leaving full slots", [&] {
+        FileCrc file;
+        EXPECT_TRUE(file.Open("f"));
+        file.Next();
+        const std::size_t full = (FileCrc::SlotCount + 1) * CrcBlock;
+        for (int i = 0; i < 20000 && scripted::Delivered() < full; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(scripted::Delivered(), full);
         return 0;
     });
 }

@@ -133,4 +133,36 @@ TEST(Crc32Test, DispatchAgreesWithBitwise) {
     ExpectAgreesWithBitwise(Crc32Update);
 }
 
+// Bytes i % 251, as Python writes them: bytes(i % 251 for i in range(n)).
+std::string Pattern(std::size_t length) {
+    std::string bytes(length, '\0');
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+TEST(Crc32Test, BlocksDigestedApartJoinToTheCrcOfTheWhole) {
+    // Expected: zlib.crc32(first + second) in Python.
+    const struct {
+        std::string first, second;
+        const char* crc;
+    } cases[] = {
+        {"1234", "56789", "CBF43926"},
+        {"", "123456789", "CBF43926"},
+        {"123456789", "", "CBF43926"},
+        {"abc", std::string(std::size_t{1} << 20, '\0'), "B3CF750E"},
+        {Pattern(1000), Pattern(524288 + 4097), "04A75951"},
+        {"", Pattern(3), "0854897F"},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = [](const std::string& s) {
+            return reinterpret_cast<const unsigned char*>(s.data());
+        };
+        const std::uint32_t first = Crc32Update(Crc32Initial, bytes(c.first), c.first.size());
+        const std::uint32_t second = Crc32Update(0, bytes(c.second), c.second.size());
+        EXPECT_EQ(RenderCrc32(Crc32Join(first, second, c.second.size()) ^ Crc32FinalXor), c.crc)
+            << c.first.size() << " + " << c.second.size() << " bytes";
+    }
+}
+
 } // namespace

@@ -1,4 +1,6 @@
+#include "compute/Crc32.h"
 #include "compute/DigestEngine.h"
+#include "compute/FileCrc.h"
 #include "compute/FileSource.h"
 
 #include "support/KnownDigests.h"
@@ -78,6 +80,34 @@ TEST_F(DigestOfFileTest, ReadsKeepTheirUnitsAndEndEmptyWithAndWithoutReadAhead) 
         EXPECT_EQ(read, bytes) << "read-ahead " << readAhead;
         EXPECT_EQ(shortReads, 1u);
         EXPECT_TRUE(file.Read(1024).empty());
+    }
+}
+
+TEST_F(DigestOfFileTest, CrcBlocksComeInFileOrderAndJoinToTheWholeWithAndWithoutHelper) {
+    const std::size_t block = FileCrc::BlockSize;
+    for (const std::size_t size :
+         {std::size_t{0}, block - 1, block, (FileCrc::SlotCount * 2 + 1) * block + 777}) {
+        const std::string bytes = RandomBytes(size, 5);
+        const std::string path = folder.Write("blocks.bin", bytes);
+        for (bool helper : {true, false}) {
+            FileCrc file(helper);
+            ASSERT_TRUE(file.Open(path));
+            std::uint32_t reg = Crc32Initial;
+            std::size_t at = 0;
+            for (FileCrc::Block got = file.Next();; got = file.Next()) {
+                // Each block's own register, over the bytes at its place in the file.
+                const auto* start = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+                EXPECT_EQ(got.reg, Crc32Update(0, start, got.size)) << "block at " << at;
+                reg = Crc32Join(reg, got.reg, got.size);
+                at += got.size;
+                if (got.size < block)
+                    break;
+            }
+            EXPECT_EQ(at, size) << "helper " << helper;
+            EXPECT_EQ(RenderCrc32(reg ^ Crc32FinalXor), DigestOfBytes(DigestKind::Crc32, bytes));
+            EXPECT_EQ(file.Next().size, 0u);
+            EXPECT_TRUE(file.Intact());
+        }
     }
 }
 
