@@ -18,6 +18,8 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 file=$folder/one-gibibyte.bin
 head -c 1G /dev/urandom >"$file"
+# Written back now, not by the kernel's flusher in the middle of a measurement.
+sync "$file"
 size=$(stat -c %s "$file")
 
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
@@ -130,19 +132,31 @@ for kind in "${kinds[@]}"; do
     echo "$line"
 done
 
-echo "Cold cache, caches dropped before each run, medians of 3: the engine's CRC32 against dd bs=1M"
+echo "Cold cache, caches dropped before each run, medians of 5: the engine's CRC32 against dd bs=1M"
+echo "  (each program's own rate over its reading, as dd reports it; then wall time, start-up included)"
 if (echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; then
-    ours=() theirs=() ratios=()
-    for ((round = 0; round < 3; ++round)); do
+    # dd's own rate, from its last line ("... copied, 0.25 s, 4.3 GB/s"), in MB/s.
+    dd_rate() {
+        dd if="$file" of=/dev/null bs=1M 2>&1 |
+            awk -v size="$size" 'END {for (i = 1; i <= NF; i++) if ($(i + 1) == "s,") printf "%.0f", size / $i / 1e6}'
+    }
+    declare -a own wall
+    for ((round = 0; round < 5; ++round)); do
         echo 3 >/proc/sys/vm/drop_caches
-        ours+=("$(speed "$engine" file crc32 "$file")")
+        run crc32 "$engine" file crc32 "$file" && engine_own=$got
         echo 3 >/proc/sys/vm/drop_caches
-        theirs+=("$(speed dd if="$file" of=/dev/null bs=1M status=none)")
-        ratios+=("$(divide "${ours[-1]}" "${theirs[-1]}")")
+        dd_own=$(dd_rate)
+        own+=("$(divide "$engine_own" "$dd_own")")
+        echo 3 >/proc/sys/vm/drop_caches
+        engine_wall=$(speed "$engine" file crc32 "$file")
+        echo 3 >/proc/sys/vm/drop_caches
+        dd_wall=$(speed dd if="$file" of=/dev/null bs=1M status=none)
+        wall+=("$(divide "$engine_wall" "$dd_wall")")
+        samples[cold.engine]+="$engine_own " samples[cold.dd]+="$dd_own "
     done
-    printf '  CRC32 engine %.0f MB/s, dd %.0f MB/s, ratio %s (>= 1)\n' \
-        "$(printf '%s\n' "${ours[@]}" | median)" "$(printf '%s\n' "${theirs[@]}" | median)" \
-        "$(printf '%s\n' "${ratios[@]}" | median)"
+    printf '  own rates: CRC32 engine %.0f MB/s, dd %.0f MB/s, ratio %s (>= 1)\n' \
+        "$(med cold.engine)" "$(med cold.dd)" "$(printf '%s\n' "${own[@]}" | median)"
+    printf '  wall time: ratio %s\n' "$(printf '%s\n' "${wall[@]}" | median)"
 else
     echo "  skipped: this user may not drop the page cache (as root: echo 3 > /proc/sys/vm/drop_caches)"
 fi
