@@ -137,7 +137,7 @@ echo "  (each program's own rate over its reading, as dd reports it; then wall t
 if (echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; then
     # dd's own rate, from its last line ("... copied, 0.25 s, 4.3 GB/s"), in MB/s.
     dd_rate() {
-        dd if="$file" of=/dev/null bs=1M 2>&1 |
+        LC_ALL=C dd if="$file" of=/dev/null bs=1M 2>&1 |
             awk -v size="$size" 'END {for (i = 1; i <= NF; i++) if ($(i + 1) == "s,") printf "%.0f", size / $i / 1e6}'
     }
     declare -a own wall

@@ -41,6 +41,9 @@ struct Case {
     const char* name;
     scripted::Script script;
     std::size_t digested; // the bytes the digest covers; Never: the text of a file not read
+    // CRC-32's two readers may meet the change before a block ahead of it is read: the digest may
+    // then end at an earlier block boundary, never later.
+    bool crcMayEndSooner = false;
 };
 
 TEST(ReadFaults, DigestCoversWhatWasReadUntilTheFirstFailureAndNothingAfter) {
@@ -54,6 +57,16 @@ TEST(ReadFaults, DigestCoversWhatWasReadUntilTheFirstFailureAndNothingAfter) {
         {"read fails after a short read", {content, Ring + 7, Never, 1000}, Ring + 7},
         {"first read fails", {content, 0}, 0},
         {"file emptied before the second block", {content.substr(0, Block)}, Block},
+        {"file grows while read",
+         {content, Never, Never, Never, Ring, 1000, content.size()},
+         content.size()},
+        {"file shrinks while read",
+         {content, Never, Never, Never, Never, 2 * Block, 2 * Block + 3000},
+         2 * Block + 3000},
+        {"file truncated to zero while read",
+         {content, Never, Never, Never, Never, 2 * Block, 0},
+         2 * Block,
+         true},
         {"writer asks in the first block", {content, Never, 100}, Never},
         {"writer asks beyond the ring", {content, Never, 2 * Ring + 3}, Never},
         {"writer asks at the last byte", {content, Never, content.size() - 1}, Never},
@@ -66,7 +79,14 @@ TEST(ReadFaults, DigestCoversWhatWasReadUntilTheFirstFailureAndNothingAfter) {
             const std::string expected = c.digested == Never
                                              ? UnopenedText(kind)
                                              : DigestOfBytes(kind, content.substr(0, c.digested));
-            EXPECT_EQ(digest, expected) << c.name << ", kind " << static_cast<int>(kind);
+            bool sooner = false;
+            if (c.crcMayEndSooner && kind == DigestKind::Crc32) {
+                for (std::size_t n = 0; n < c.digested; n += FileCrc::BlockSize)
+                    sooner = sooner || digest == DigestOfBytes(kind, content.substr(0, n));
+            }
+            if (!sooner) {
+                EXPECT_EQ(digest, expected) << c.name << ", kind " << static_cast<int>(kind);
+            }
             // CRC-32's two readers: the other may have begun one read of a later block by then.
             EXPECT_LE(scripted::ReadsAfterTheEnd(), kind == DigestKind::Crc32 ? 1u : 0u) << c.name;
         }

@@ -35,15 +35,19 @@ struct ReadOnlyFile::State {
     std::size_t end = scripted::Never; // where a read first delivered 0
     std::atomic<bool> broken = false;
 
-    std::size_t ReadAt(unsigned char* into, std::size_t size, std::size_t offset) {
+    std::size_t ReadAt(unsigned char* into, std::size_t wanted, std::size_t offset) {
         const std::lock_guard guard(lock);
         if (offset >= end)
             ++readsAfterTheEnd;
         if (offset >= script.writerAt)
             broken = true;
-        const std::size_t available =
-            script.content.size() - std::min(offset, script.content.size());
-        std::size_t count = std::min({size, script.mostPerRead, available});
+        if (offset >= script.resizeAt) {
+            script.size = script.sizeAfter;
+            script.resizeAt = scripted::Never;
+        }
+        const std::size_t fileSize = std::min(script.size, script.content.size());
+        const std::size_t available = fileSize - std::min(offset, fileSize);
+        std::size_t count = std::min({wanted, script.mostPerRead, available});
         if (broken || offset == script.failAt) {
             count = 0;
             script.failAt = scripted::Never;
@@ -53,7 +57,7 @@ struct ReadOnlyFile::State {
         } else {
             count = std::min(count, script.writerAt - offset);
         }
-        std::memcpy(into, script.content.data() + std::min(offset, script.content.size()), count);
+        std::memcpy(into, script.content.data() + std::min(offset, fileSize), count);
         delivered += count;
         if (count == 0)
             end = std::min(end, offset);

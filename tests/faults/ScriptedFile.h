@@ -19,6 +19,11 @@ struct Script {
     std::size_t writerAt = Never;
     // No read delivers more than this.
     std::size_t mostPerRead = Never;
+    // The file holds this much of the content at first (Never: all of it), and from the first read
+    // at or past resizeAt, sizeAfter bytes of it: it shrinks or grows while it is read.
+    std::size_t size = Never;
+    std::size_t resizeAt = Never;
+    std::size_t sizeAfter = 0;
 };
 
 void Play(Script script);

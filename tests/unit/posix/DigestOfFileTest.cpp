@@ -2,6 +2,7 @@
 // sockets and devices, permission bits, and read leases against writers in other processes.
 
 #include "compute/DigestEngine.h"
+#include "compute/FileCrc.h"
 #include "compute/FileSource.h"
 
 #include "support/FileAccess.h"
@@ -140,6 +141,29 @@ TEST_F(DigestOfFilePosixTest, WriterIsNeverHeldUpAndReadingStopsWhenItAsks) {
         EXPECT_EQ(read, bytes.substr(0, read.size())) << "read-ahead " << readAhead;
         EXPECT_FALSE(file.Intact());
         // Still open here: a blocking writer gets in without waiting for lease-break-time.
+        HoldingProcess writer(path, O_WRONLY);
+        EXPECT_TRUE(writer.Holding());
+    }
+}
+
+TEST_F(DigestOfFilePosixTest, CrcReadersStopWhenAWriterAsks) {
+    // More blocks than the helper may finish ahead, so both are still reading when the writer
+    // comes.
+    const std::size_t size = 4 * FileCrc::SlotCount * FileCrc::BlockSize;
+    const std::string bytes = RandomBytes(size, 13);
+    const std::string path = folder.Write("guarded-crc.bin", bytes);
+    if (!LeasesWork(path))
+        GTEST_SKIP() << "no leases on this file system";
+    for (bool helper : {true, false}) {
+        FileCrc file(helper);
+        ASSERT_TRUE(file.Open(path));
+        std::size_t joined = file.Next().size;
+        HoldingProcess attempt(path, O_WRONLY | O_NONBLOCK);
+        EXPECT_FALSE(attempt.Holding());
+        for (FileCrc::Block block = file.Next(); block.size > 0; block = file.Next())
+            joined += block.size;
+        EXPECT_LT(joined, bytes.size()) << "helper " << helper;
+        EXPECT_FALSE(file.Intact());
         HoldingProcess writer(path, O_WRONLY);
         EXPECT_TRUE(writer.Holding());
     }
