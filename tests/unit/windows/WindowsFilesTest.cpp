@@ -2,9 +2,11 @@
 // characters, read-only attributes, drive roots.
 
 #include "compute/DigestEngine.h"
+#include "compute/FileCrc.h"
 #include "compute/FileInfoText.h"
 #include "compute/FileSource.h"
 #include "seam/FileLookup.h"
+#include "seam/ReadOnlyFile.h"
 #include "seam/ReportFile.h"
 
 #include "support/FileAccess.h"
@@ -69,6 +71,41 @@ TEST_F(WindowsFiles, WriterIsRefusedWhileWeRead) {
     for (auto unit = file.Read(4096); !unit.empty(); unit = file.Read(4096))
         read.append(reinterpret_cast<const char*>(unit.data()), unit.size());
     EXPECT_EQ(read, bytes);
+    EXPECT_TRUE(file.Intact());
+}
+
+TEST_F(WindowsFiles, BothCrcReadersKeepWritersOutAndReadWhereTheyAreSent) {
+    const std::string bytes = RandomBytes(3 * FileCrc::BlockSize + 5, 12);
+    const std::string path = folder.Write("guarded-crc.bin", bytes);
+    {
+        ReadOnlyFile file;
+        ASSERT_TRUE(file.Open(path));
+        HoldingProcess writer(path, HoldingProcess::Write);
+        EXPECT_EQ(writer.Error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+        // Each reader sent forwards, backwards and after the other, past the end too.
+        const struct {
+            int reader;
+            std::size_t offset, size, expected;
+        } reads[] = {{1, 5000, 100, 100},      {0, 0, 4096, 4096},   {1, 5100, 50, 50},
+                     {0, 5100, 50, 50},        {1, 10, 10, 10},      {0, bytes.size() - 3, 10, 3},
+                     {1, bytes.size(), 10, 0}, {0, 4096, 1000, 1000}};
+        for (const auto& r : reads) {
+            std::string into(r.size, '\0');
+            const std::size_t got = file.ReadAt(reinterpret_cast<unsigned char*>(into.data()),
+                                                r.size, r.offset, r.reader);
+            EXPECT_EQ(got, r.expected) << "reader " << r.reader << " at " << r.offset;
+            EXPECT_EQ(into.substr(0, got), bytes.substr(r.offset, got))
+                << "reader " << r.reader << " at " << r.offset;
+        }
+    }
+    FileCrc file;
+    ASSERT_TRUE(file.Open(path));
+    std::size_t read = file.Next().size;
+    HoldingProcess writer(path, HoldingProcess::Write);
+    EXPECT_EQ(writer.Error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    for (FileCrc::Block block = file.Next(); block.size > 0; block = file.Next())
+        read += block.size;
+    EXPECT_EQ(read, bytes.size());
     EXPECT_TRUE(file.Intact());
 }
 
