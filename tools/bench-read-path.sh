@@ -5,12 +5,12 @@
 #   the Windows engine under Wine against the Linux engine, where Wine and the Windows build exist;
 #   the engine against md5sum, sha1sum, openssl dgst, rhash and zlib's crc32 on the same file;
 #   with a cold cache, the engine's CRC32 against dd bs=1M, where this user may drop the caches.
-# Usage: tools/bench-read-path.sh BUILD [WINDOWS_BUILD]        ROUNDS may be set (default 5)
+# Usage: tools/bench-read-path.sh BUILD [WINDOWS_BUILD]        ROUNDS may be set (default 7)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 winbuild=${2:-}
-rounds=${ROUNDS:-5}
+rounds=${ROUNDS:-7}
 engine=$build/bench/bench_read_path
 kinds=(md5 sha1 crc32)
 
