@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <new>
-#include <system_error>
 
 namespace {
 
@@ -19,33 +18,14 @@ void LowerTo(std::atomic<std::uint64_t>& value, std::uint64_t bound) {
 
 } // namespace
 
-FileCrc::~FileCrc() {
-    if (thread_.joinable()) {
-        stopping_ = true;
-        Wake();
-        thread_.join();
-    }
-}
-
-// The lock orders the wake after a sleeper's last look at the counts; the sleeper needs it back
-// when it wakes, so it is let go before the notification.
-void FileCrc::Wake() {
-    { const std::lock_guard lock(sleep_); }
-    woken_.notify_all();
-}
-
 bool FileCrc::Open(const std::string& path) {
     if (!file_.Open(path))
         return false;
     buffers_.reset(new (std::nothrow) unsigned char[ReadOnlyFile::Readers * BlockSize]);
     if (!buffers_)
         return false;
-    if (helper_) {
-        try {
-            thread_ = std::thread(&FileCrc::Help, this);
-        } catch (const std::system_error&) {
-        }
-    }
+    if (wantsHelper_)
+        helper_.Start([this] { Help(); });
     return true;
 }
 
@@ -64,7 +44,7 @@ void FileCrc::Digest(std::uint64_t index, int reader) {
     unsigned char* const buffer = buffers_.get() + reader * BlockSize;
     std::size_t size = 0;
     // A block past a short one is not needed: it is left unread.
-    while (size < BlockSize && index <= end_ && !stopping_) {
+    while (size < BlockSize && index <= end_ && !helper_.Stopping()) {
         const std::size_t got =
             file_.ReadAt(buffer + size, BlockSize - size, index * BlockSize + size, reader);
         if (got == 0) {
@@ -82,7 +62,7 @@ void FileCrc::Digest(std::uint64_t index, int reader) {
     slot.block = Block{size, reg};
     slot.ready = true;
     if (callerSleeps_)
-        Wake();
+        helper_.Wake();
 }
 
 // The four flags and counts are sequentially consistent: a side that goes to sleep says so and
@@ -95,14 +75,13 @@ void FileCrc::Help() {
             Digest(index, 1);
             continue;
         }
-        std::unique_lock lock(sleep_);
-        helperSleeps_ = true;
-        woken_.wait(lock, [&] {
-            const std::uint64_t next = taken_;
-            return stopping_ || next >= end_ || next < joined_ + SlotCount;
-        });
-        helperSleeps_ = false;
-        if (stopping_ || taken_ >= end_)
+        helper_.Sleep([&] { helperSleeps_ = true; },
+                      [&] {
+                          const std::uint64_t next = taken_;
+                          return next >= end_ || next < joined_ + SlotCount;
+                      },
+                      [&] { helperSleeps_ = false; });
+        if (helper_.Stopping() || taken_ >= end_)
             return;
     }
 }
@@ -118,7 +97,7 @@ FileCrc::Block FileCrc::Next() {
             slot.ready = false;
             joined_ = joined + 1;
             if (helperSleeps_)
-                Wake();
+                helper_.Wake();
             ended_ = block.size < BlockSize;
             return block;
         }
@@ -128,9 +107,7 @@ FileCrc::Block FileCrc::Next() {
             Digest(index, 0);
             continue;
         }
-        std::unique_lock lock(sleep_);
-        callerSleeps_ = true;
-        woken_.wait(lock, [&] { return slot.ready.load(); });
-        callerSleeps_ = false;
+        helper_.Sleep([&] { callerSleeps_ = true; }, [&] { return slot.ready.load(); },
+                      [&] { callerSleeps_ = false; });
     }
 }

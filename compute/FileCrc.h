@@ -5,22 +5,19 @@
 // exactly). Only a block's size and register pass between the threads: its bytes never leave the
 // cache of the core that read them.
 
+#include "compute/HelperThread.h"
 #include "seam/ReadOnlyFile.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 class FileCrc {
   public:
     // Without a helper (or when no thread can be started) the caller digests every block itself.
-    explicit FileCrc(bool helper = true) : helper_(helper) {}
-    ~FileCrc();
+    explicit FileCrc(bool helper = true) : wantsHelper_(helper) {}
     FileCrc(const FileCrc&) = delete;
     FileCrc& operator=(const FileCrc&) = delete;
 
@@ -53,9 +50,8 @@ class FileCrc {
     bool Take(std::uint64_t& index);
     void Digest(std::uint64_t index, int reader);
     void Help();
-    void Wake();
 
-    const bool helper_;
+    const bool wantsHelper_;
     ReadOnlyFile file_;
     std::unique_ptr<unsigned char[]> buffers_; // reader 0's (the caller), then reader 1's
 
@@ -67,9 +63,8 @@ class FileCrc {
     std::atomic<std::uint64_t> end_ = UINT64_MAX;       // the first short block found so far
     std::atomic<bool> callerSleeps_ = false;
     std::atomic<bool> helperSleeps_ = false;
-    std::atomic<bool> stopping_ = false;
-    std::mutex sleep_;
-    std::condition_variable woken_;
-    std::thread thread_;
     bool ended_ = false;
+
+    // Last, so that it is stopped before anything it reads into goes.
+    HelperThread helper_;
 };

@@ -1,7 +1,6 @@
 #include "compute/FileSource.h"
 
 #include <new>
-#include <system_error>
 
 namespace {
 
@@ -9,23 +8,6 @@ namespace {
 constexpr std::uint64_t WakeBatch = FileSource::BlockCount / 2;
 
 } // namespace
-
-FileSource::~FileSource() {
-    if (reader_.joinable()) {
-        stopping_ = true;
-        Wake();
-        reader_.join();
-    }
-}
-
-// Sleeping goes through a condition variable rather than std::atomic::wait: the Windows build's
-// library (GCC 12, no address wait there) can lose a notification. The lock orders the wake after a
-// sleeper's last look at the counts; the sleeper needs it back when it wakes, so it is let go
-// before the notification.
-void FileSource::Wake() {
-    { const std::lock_guard lock(sleep_); }
-    woken_.notify_one();
-}
 
 bool FileSource::Open(const std::string& path) {
     if (!file_.Open(path))
@@ -35,12 +17,8 @@ bool FileSource::Open(const std::string& path) {
     if (!storage_)
         return false;
 
-    if (readAhead_) {
-        try {
-            reader_ = std::thread(&FileSource::ReadAhead, this);
-        } catch (const std::system_error&) {
-        }
-    }
+    if (readAhead_)
+        reader_.Start([this] { ReadAhead(); });
     return true;
 }
 
@@ -68,13 +46,10 @@ FileSource::Fill FileSource::FillBlock(unsigned char* block) {
 
 bool FileSource::AwaitFreeSlot(std::uint64_t sequence) {
     const auto full = [&] { return sequence - released_.load() == BlockCount; };
-    if (!full())
-        return !stopping_;
-    std::unique_lock lock(sleep_);
-    readerWakesAt_ = sequence - BlockCount + WakeBatch;
-    woken_.wait(lock, [&] { return stopping_ || !full(); });
-    readerWakesAt_ = 0;
-    return !stopping_;
+    if (full())
+        reader_.Sleep([&] { readerWakesAt_ = sequence - BlockCount + WakeBatch; },
+                      [&] { return !full(); }, [&] { readerWakesAt_ = 0; });
+    return !reader_.Stopping();
 }
 
 void FileSource::ReadAhead() {
@@ -84,7 +59,7 @@ void FileSource::ReadAhead() {
         filled_ = sequence + 1;
         const std::uint64_t wakesAt = callerWakesAt_;
         if (wakesAt != 0 && (fill.last || sequence + 1 >= wakesAt))
-            Wake();
+            reader_.Wake();
         if (fill.last)
             return;
     }
@@ -94,16 +69,14 @@ void FileSource::AwaitBlock() {
     const std::uint64_t released = released_.load(std::memory_order_relaxed);
     if (filled_ != released)
         return;
-    std::unique_lock lock(sleep_);
-    callerWakesAt_ = released + WakeBatch;
-    woken_.wait(lock, [&] { return filled_ != released; });
-    callerWakesAt_ = 0;
+    reader_.Sleep([&] { callerWakesAt_ = released + WakeBatch; },
+                  [&] { return filled_ != released; }, [&] { callerWakesAt_ = 0; });
 }
 
 void FileSource::NextBlock() {
     if (!storage_) {
         current_ = Fill{0, true};
-    } else if (!reader_.joinable()) {
+    } else if (!reader_.Running()) {
         current_ = FillBlock(BlockAt(0));
         block_ = BlockAt(0);
     } else {
@@ -112,7 +85,7 @@ void FileSource::NextBlock() {
             released_ = released;
             const std::uint64_t wakesAt = readerWakesAt_;
             if (wakesAt != 0 && released >= wakesAt)
-                Wake();
+                reader_.Wake();
         }
         AwaitBlock();
         const std::uint64_t released = released_.load(std::memory_order_relaxed);

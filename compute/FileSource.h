@@ -2,24 +2,21 @@
 // Reading a file for a digest: read from the system in large blocks by a helper thread while the
 // caller digests the block before, and handed out in the digest's own units.
 
+#include "compute/HelperThread.h"
 #include "seam/ReadOnlyFile.h"
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
-#include <thread>
 
 class FileSource {
   public:
     // Without read-ahead (or when no thread can be started) the caller reads each block itself.
     explicit FileSource(bool readAhead = true) : readAhead_(readAhead) {}
-    ~FileSource();
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
 
@@ -58,7 +55,6 @@ class FileSource {
     bool AwaitFreeSlot(std::uint64_t sequence);
     void AwaitBlock();
     void NextBlock();
-    void Wake();
 
     const bool readAhead_;
     ReadOnlyFile file_;
@@ -74,14 +70,13 @@ class FileSource {
     // While a side sleeps: the other side's count that wakes it; 0 while it is awake.
     alignas(64) std::atomic<std::uint64_t> callerWakesAt_ = 0;
     std::atomic<std::uint64_t> readerWakesAt_ = 0;
-    std::atomic<bool> stopping_ = false;
-    std::mutex sleep_;
-    std::condition_variable woken_;
-    std::thread reader_;
 
     // The caller's block.
     bool holding_ = false;
     const unsigned char* block_ = nullptr;
     Fill current_;
     std::size_t offset_ = 0;
+
+    // Last, so that it is stopped before anything it reads into goes.
+    HelperThread reader_;
 };
