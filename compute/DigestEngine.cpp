@@ -4,7 +4,6 @@
 #include "compute/FileCrc.h"
 #include "compute/FileSource.h"
 
-#include <algorithm>
 #include <memory>
 #include <openssl/evp.h>
 
@@ -15,8 +14,8 @@ constexpr std::size_t UpdateUnit = 1024;
 
 const std::string CrcOfUnopenedFile = "00000000";
 
-// Counts what the loop has read and calls out once a step: per unit it costs one add and one
-// compare, so the digest's speed does not notice it.
+// Counts what the loop has read and calls out once a step, for each step a large count covers too:
+// per unit it costs one add and one compare, so the digest's speed does not notice it.
 class ProgressCount {
   public:
     explicit ProgressCount(const ReadProgress& progress) : progress_(progress) {}
@@ -28,9 +27,9 @@ class ProgressCount {
 
   private:
     void Report() {
-        next_ = (read_ / ReadProgressStep + 1) * ReadProgressStep;
-        if (progress_)
-            progress_(read_);
+        for (; next_ <= read_; next_ += ReadProgressStep)
+            if (progress_)
+                progress_(next_ + ReadProgressStep > read_ ? read_ : next_);
     }
     const ReadProgress& progress_;
     std::uint64_t read_ = 0;
@@ -85,9 +84,7 @@ std::string CrcOfFile(const std::string& path, const ReadProgress& progress) {
         for (;;) {
             const FileCrc::Block block = file.Next();
             reg = Crc32Join(reg, block.reg, block.size);
-            // Counted a step at a time, so that a block reports each step it covers.
-            for (std::size_t counted = 0; counted < block.size; counted += ReadProgressStep)
-                count.Add(std::min<std::size_t>(ReadProgressStep, block.size - counted));
+            count.Add(block.size);
             if (block.size < FileCrc::BlockSize)
                 break;
         }

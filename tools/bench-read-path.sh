@@ -140,23 +140,22 @@ if (echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; then
         LC_ALL=C dd if="$file" of=/dev/null bs=1M 2>&1 |
             awk -v size="$size" 'END {for (i = 1; i <= NF; i++) if ($(i + 1) == "s,") printf "%.0f", size / $i / 1e6}'
     }
-    declare -a own wall
     for ((round = 0; round < 5; ++round)); do
         echo 3 >/proc/sys/vm/drop_caches
         run crc32 "$engine" file crc32 "$file" && engine_own=$got
         echo 3 >/proc/sys/vm/drop_caches
         dd_own=$(dd_rate)
-        own+=("$(divide "$engine_own" "$dd_own")")
         echo 3 >/proc/sys/vm/drop_caches
         engine_wall=$(speed "$engine" file crc32 "$file")
         echo 3 >/proc/sys/vm/drop_caches
         dd_wall=$(speed dd if="$file" of=/dev/null bs=1M status=none)
-        wall+=("$(divide "$engine_wall" "$dd_wall")")
         samples[cold.engine]+="$engine_own " samples[cold.dd]+="$dd_own "
+        samples[cold.ratio]+="$(divide "$engine_own" "$dd_own") "
+        samples[cold.wallratio]+="$(divide "$engine_wall" "$dd_wall") "
     done
     printf '  own rates: CRC32 engine %.0f MB/s, dd %.0f MB/s, ratio %s (>= 1)\n' \
-        "$(med cold.engine)" "$(med cold.dd)" "$(printf '%s\n' "${own[@]}" | median)"
-    printf '  wall time: ratio %s\n' "$(printf '%s\n' "${wall[@]}" | median)"
+        "$(med cold.engine)" "$(med cold.dd)" "$(med cold.ratio)"
+    printf '  wall time: ratio %s\n' "$(med cold.wallratio)"
 else
     echo "  skipped: this user may not drop the page cache (as root: echo 3 > /proc/sys/vm/drop_caches)"
 fi

@@ -34,6 +34,17 @@ int OpenReadOnly(const char* path) {
     return fd;
 }
 
+// Bytes a read call delivered, tried again when a signal cut it short; 0 when it failed.
+template <typename ReadCall> std::size_t ReadRetried(ReadCall call) {
+    for (;;) {
+        const ssize_t got = call();
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return 0;
+    }
+}
+
 } // namespace
 
 struct ReadOnlyFile::State {
@@ -94,26 +105,15 @@ bool ReadOnlyFile::Open(const std::string& path) {
 std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
     if (!state_->MayRead())
         return 0;
-    for (;;) {
-        const ssize_t got = read(state_->fd.Get(), into, size);
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            return 0;
-    }
+    return ReadRetried([&] { return read(state_->fd.Get(), into, size); });
 }
 
 // One descriptor serves both readers: pread keeps no position.
 std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uint64_t offset, int) {
     if (!state_->MayRead() || offset > std::uint64_t{std::numeric_limits<off_t>::max()})
         return 0;
-    for (;;) {
-        const ssize_t got = pread(state_->fd.Get(), into, size, static_cast<off_t>(offset));
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            return 0;
-    }
+    return ReadRetried(
+        [&] { return pread(state_->fd.Get(), into, size, static_cast<off_t>(offset)); });
 }
 
 bool ReadOnlyFile::Intact() const {
