@@ -74,31 +74,24 @@ e2e_drop_files "$long" >/dev/null
 e2e_expect_control "digest of a long path" HashField "$(e2e_file_digest crc32 "$long")"
 expect_description "long path" "$(e2e_windows_path "$long")" "$long"
 
-# The open dialog: a Windows path typed, one with Chinese pasted (typed Chinese loses characters in
-# Wine's dialog).
+# The open dialog: a Windows path typed, one with Chinese pasted.
 pick() {
     e2e_click PickFileButton
     e2e_wait_dialog "请选择你要计算哈希值的文件" >/dev/null
-    if [ "$1" = type ]; then
-        xdotool type --delay 30 -- "$2"
-    else
-        e2e_paste "$2"
-    fi
-    sleep 0.3
-    e2e_key Return
+    e2e_enter_file_name "$1"
 }
 e2e_click Sha1Option
-pick type "$(e2e_windows_path "$picked")"
+pick "$(e2e_windows_path "$picked")"
 e2e_expect_control "digest of the typed file" HashField "$(e2e_file_digest sha1 "$picked")"
 expect_description "typed file" "$(e2e_windows_path "$picked")" "$picked"
 e2e_click Md5Option
-pick paste "$(e2e_windows_path "$chinese")"
+pick "$(e2e_windows_path "$chinese")"
 e2e_screenshot picked
 e2e_expect_control "digest of the pasted file" HashField "$(e2e_file_digest md5 "$chinese")"
 
 # A device name is no file: described as nothing there, not read.
 e2e_click Crc32Option
-pick type 'NUL'
+pick 'NUL'
 e2e_expect_control "NUL not read" HashField 00000000
 description=$(e2e_shown InputArea)
 [[ $(sed -n 1p <<<"$description") == *\\NUL ]] || e2e_fail "NUL: path line [$description]"
@@ -106,7 +99,7 @@ e2e_expect_eq "NUL: size line" "文件大小：-1字节" "$(sed -n 2p <<<"$descr
 e2e_expect_eq "NUL: date line" "$zero_date" "$(sed -n 3p <<<"$description")"
 
 # The drive root typed opens it in the dialog, which stays; cancelled, nothing changes.
-pick type 'Z:\'
+pick 'Z:\'
 sleep 0.5
 e2e_wait_dialog "请选择你要计算哈希值的文件" 2 >/dev/null
 e2e_cancel_dialog

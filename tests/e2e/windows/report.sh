@@ -9,7 +9,7 @@ reports="$E2E_TMP/reports"
 mkdir -p "$reports"
 md5_abc=900150983CD24FB0D6963F7D28E17F72
 
-# Answers the save dialog with a name, typed (ASCII) or pasted; "all" picks the second filter first.
+# Answers the save dialog with a name; "all" picks the second filter first.
 save_as() {
     local name=$1 filter=${2:-txt}
     e2e_click SaveButton
@@ -20,13 +20,7 @@ save_as() {
         e2e_expect_eq "second filter chosen" "所有文件 (*.*)" \
             "$(e2e_window_texts | awk -F'\t' '$1 == 1136 && $2 == "ComboBox" {print $3}')"
     fi
-    if LC_ALL=C grep -q '^[ -~]*$' <<<"$name"; then
-        xdotool type --delay 30 -- "$name"
-    else
-        e2e_paste "$name"
-    fi
-    sleep 0.3
-    e2e_key Return
+    e2e_enter_file_name "$name"
     e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || e2e_fail "the save dialog stayed open"
 }
 

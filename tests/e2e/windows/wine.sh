@@ -67,6 +67,33 @@ e2e_type_text() {
 # child, then "focus<TAB>id".
 e2e_window_texts() { e2e_wine "$E2E_WINDOW_TEXTS" 2>/dev/null | tr -d '\r'; }
 
+# True once the foreground dialog's file name box (an edit, or the edit of its combo box) shows
+# this name.
+e2e_dialog_name_is() {
+    e2e_window_texts | NAME=$1 awk -F'\t' '($2 == "Edit" || $2 == "ComboBox") && $3 == ENVIRON["NAME"] {found = 1}
+        END {exit !found}'
+}
+
+# Enters a name into the foreground file dialog, typed when it is ASCII (typed Chinese loses
+# characters in Wine's dialog), else pasted; Return only once the dialog shows the whole name.
+# Wine learns of a new X clipboard owner a moment later, and a paste before that may give the text
+# before: the paste is tried again until the name shows.
+e2e_enter_file_name() {
+    local try
+    if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
+        xdotool type --delay 30 -- "$1"
+    else
+        e2e_set_clipboard "$1"
+        for try in 1 2 3 4 5; do
+            e2e_key ctrl+a ctrl+v
+            e2e_until 2 e2e_dialog_name_is "$1" && break
+        done
+    fi
+    e2e_until 10 e2e_dialog_name_is "$1" ||
+        e2e_fail "the dialog's name box did not take [$1]: $(e2e_window_texts | grep -P '\t(Edit|ComboBox)\t')"
+    e2e_key Return
+}
+
 # A control's identifier, from the tests' own table of the window.
 e2e_control_id() {
     local id
