@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <functional>
 
-// Starts body on a new detached thread. False (and nothing happens) when no thread can be started.
+// Starts body on a new thread that nobody waits for. False (and nothing happens) when no thread can
+// be started.
 bool StartDetachedThread(std::function<void()> body);
 
 // How many bodies started that way have not returned yet. Nothing in the program waits for them;
