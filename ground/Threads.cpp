@@ -79,5 +79,10 @@ bool StartDetachedThread(std::function<void()> body) {
 }
 
 std::size_t DetachedThreadsRunning() {
-    return Running;
+    // Read first: once it is 0, every body has returned and each thread is joined here.
+    const std::size_t running = Running;
+    StartedThreads& threads = Threads();
+    std::lock_guard guard(threads.lock);
+    threads.JoinReturnedLocked();
+    return running;
 }
