@@ -10,8 +10,6 @@
 
 namespace {
 
-std::atomic<std::size_t> Running{0};
-
 // Threads are joined once their body has returned, never detached: mingw's thread library reuses
 // a detached thread's record while that thread is still ending, and a thread started meanwhile was
 // seen to begin without its work (nothing ran, or it crashed) about once in 10,000 starts.
@@ -63,26 +61,21 @@ bool StartDetachedThread(std::function<void()> body) {
     threads.JoinReturnedLocked();
     const auto returned = std::make_shared<std::atomic<bool>>(false);
     threads.started.reserve(threads.started.size() + 1);
-    ++Running;
     try {
         std::thread thread([body = std::move(body), returned] {
             body();
             *returned = true;
-            --Running;
         });
         threads.started.push_back({std::move(thread), returned});
         return true;
     } catch (const std::system_error&) {
-        --Running;
         return false;
     }
 }
 
 std::size_t DetachedThreadsRunning() {
-    // Read first: once it is 0, every body has returned and each thread is joined here.
-    const std::size_t running = Running;
     StartedThreads& threads = Threads();
     std::lock_guard guard(threads.lock);
     threads.JoinReturnedLocked();
-    return running;
+    return threads.started.size();
 }
