@@ -159,7 +159,7 @@ TEST_F(WindowsFiles, DevicesPipesAndConsoleNamesAreNeverRead) {
             return all;
         });
         ASSERT_EQ(digests.wait_for(20s), std::future_status::ready) << "the digest waits";
-        EXPECT_EQ(digests.get(), "||00000000|");
+        EXPECT_EQ(digests.get(), "||00000000||"); // MD5, SHA1, CRC32, SHA256
         EXPECT_EQ(QueryFileSize(name), -1);
         EXPECT_FALSE(WriteReportFile(name, "report"));
     }
