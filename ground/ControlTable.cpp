@@ -28,3 +28,9 @@ constinit const std::array<ControlId, 11> FocusOrder = {
     InputArea, ClearButton, HashField,   PickFileButton, HomePageButton, SaveButton,
     Md5Option, Sha1Option,  Crc32Option, ReferenceField, CompareButton,
 };
+
+constinit const std::array<FieldLabel, 3> FieldLabels = {{
+    {InputArea, InputLabel},
+    {HashField, HashLabel},
+    {ReferenceField, ReferenceLabel},
+}};

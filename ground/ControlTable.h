@@ -53,5 +53,13 @@ extern const std::array<ControlSpec, ControlCount> ControlTable;
 // Tab stops in the order Tab visits them.
 extern const std::array<ControlId, 11> FocusOrder;
 
+// Each text field and the label beside it: the label's text is the field's name for assistive
+// technology, so a screen reader says which field holds what.
+struct FieldLabel {
+    ControlId field;
+    ControlId label;
+};
+extern const std::array<FieldLabel, 3> FieldLabels;
+
 inline constexpr int ClientWidth = 320;
 inline constexpr int ClientHeight = 191;
