@@ -89,12 +89,13 @@ void ReportPeakMemoryOfLargeDigest() {
         std::exit(1);
     }
     close(smallFd);
-    for (DigestKind kind : {DigestKind::Md5, DigestKind::Sha1, DigestKind::Crc32})
+    for (DigestKind kind :
+         {DigestKind::Md5, DigestKind::Sha1, DigestKind::Crc32, DigestKind::Sha256})
         DigestOfFile(kind, small);
     std::printf("Peak memory, digest of a 5 GiB file (sparse):\n");
     for (const auto& [kind, name] :
          {std::pair{DigestKind::Md5, "MD5"}, std::pair{DigestKind::Sha1, "SHA1"},
-          std::pair{DigestKind::Crc32, "CRC32"}}) {
+          std::pair{DigestKind::Crc32, "CRC32"}, std::pair{DigestKind::Sha256, "SHA256"}}) {
         const long before = PeakResidentKib();
         const std::string text = DigestOfFile(kind, path);
         const long after = PeakResidentKib();
@@ -155,6 +156,10 @@ void Register() {
         tune(benchmark::RegisterBenchmark("SHA1/LibraryInMemory", LibraryInMemory, "SHA1"));
     }
     for (int round = 0; round < Rounds; ++round) {
+        tune(benchmark::RegisterBenchmark("SHA256/DigestOfFile", FileDigest, DigestKind::Sha256));
+        tune(benchmark::RegisterBenchmark("SHA256/LibraryInMemory", LibraryInMemory, "SHA256"));
+    }
+    for (int round = 0; round < Rounds; ++round) {
         tune(benchmark::RegisterBenchmark("CRC32/DigestOfFile", FileDigest, DigestKind::Crc32));
         tune(benchmark::RegisterBenchmark("CRC32/ZlibInMemory", ZlibCrc32InMemory));
     }
@@ -211,6 +216,7 @@ int main(int argc, char** argv) {
                 Rounds);
     reporter.PrintRatio("MD5", "LibraryInMemory");
     reporter.PrintRatio("SHA1", "LibraryInMemory");
+    reporter.PrintRatio("SHA256", "LibraryInMemory");
     reporter.PrintRatio("CRC32", "ZlibInMemory");
     fs::remove_all(Folder);
     benchmark::Shutdown();

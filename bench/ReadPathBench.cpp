@@ -1,5 +1,5 @@
 // One timed digest in a fresh process, so that every run starts as the program does:
-//   bench_read_path file|memory md5|sha1|crc32 PATH
+//   bench_read_path file|memory md5|sha1|crc32|sha256 PATH
 // "file" digests PATH with DigestOfFile; "memory" reads PATH whole first and digests the bytes with
 // DigestOfBytes, the limit of what reading can reach. Prints "MB/s DIGEST".
 
@@ -15,8 +15,10 @@
 namespace {
 
 bool KindNamed(const char* name, DigestKind& kind) {
-    const std::pair<const char*, DigestKind> kinds[] = {
-        {"md5", DigestKind::Md5}, {"sha1", DigestKind::Sha1}, {"crc32", DigestKind::Crc32}};
+    const std::pair<const char*, DigestKind> kinds[] = {{"md5", DigestKind::Md5},
+                                                        {"sha1", DigestKind::Sha1},
+                                                        {"crc32", DigestKind::Crc32},
+                                                        {"sha256", DigestKind::Sha256}};
     for (const auto& [known, value] : kinds)
         if (std::strcmp(name, known) == 0) {
             kind = value;

@@ -14,10 +14,11 @@ struct DigestCaption {
 };
 
 // The caption follows the length of the shown text alone, not the kind selected now.
-const std::array<DigestCaption, 3> DigestCaptions = {{
+const std::array<DigestCaption, 4> DigestCaptions = {{
     {8, Crc32Caption},
     {32, Md5Caption},
     {40, Sha1Caption},
+    {64, Sha256Caption},
 }};
 
 std::string_view SourceCaptionOf(std::string_view inputText) {

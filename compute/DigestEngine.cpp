@@ -40,7 +40,18 @@ class ProgressCount {
 const EVP_MD* Algorithm(DigestKind kind) {
     static const EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
     static const EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
-    return kind == DigestKind::Md5 ? md5 : sha1;
+    static const EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    switch (kind) {
+    case DigestKind::Md5:
+        return md5;
+    case DigestKind::Sha1:
+        return sha1;
+    case DigestKind::Sha256:
+        return sha256;
+    case DigestKind::Crc32:
+        break;
+    }
+    return nullptr;
 }
 
 struct DigestContextFree {
@@ -96,14 +107,16 @@ std::string CrcOfFile(const std::string& path, const ReadProgress& progress) {
 
 } // namespace
 
-std::optional<DigestKind> SelectDigestKind(bool md5Selected, bool sha1Selected,
-                                           bool crc32Selected) {
+std::optional<DigestKind> SelectDigestKind(bool md5Selected, bool sha1Selected, bool crc32Selected,
+                                           bool sha256Selected) {
     if (md5Selected)
         return DigestKind::Md5;
     if (sha1Selected)
         return DigestKind::Sha1;
     if (crc32Selected)
         return DigestKind::Crc32;
+    if (sha256Selected)
+        return DigestKind::Sha256;
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// MD5, SHA1 and CRC32 of byte strings and files, rendered as uppercase hex. Safe from any thread.
+// MD5, SHA1, CRC32 and SHA256 of byte strings and files, rendered as uppercase hex. Safe from any
+// thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,10 +9,11 @@
 #include <string>
 #include <string_view>
 
-enum class DigestKind { Md5, Sha1, Crc32 };
+enum class DigestKind { Md5, Sha1, Crc32, Sha256 };
 
-// The first selected of MD5, SHA1, CRC32, in that order; none when nothing is selected.
-std::optional<DigestKind> SelectDigestKind(bool md5Selected, bool sha1Selected, bool crc32Selected);
+// The first selected of MD5, SHA1, CRC32, SHA256, in that order; none when nothing is selected.
+std::optional<DigestKind> SelectDigestKind(bool md5Selected, bool sha1Selected, bool crc32Selected,
+                                           bool sha256Selected);
 
 std::string DigestOfBytes(DigestKind kind, const void* bytes, std::size_t length);
 inline std::string DigestOfBytes(DigestKind kind, std::string_view bytes) {
@@ -19,7 +21,7 @@ inline std::string DigestOfBytes(DigestKind kind, std::string_view bytes) {
 }
 
 // A file that cannot be opened, or that another program asks to write while it is read, gives ""
-// for MD5 and SHA1 and "00000000" for CRC32.
+// for MD5, SHA1 and SHA256 and "00000000" for CRC32.
 std::string DigestOfFile(DigestKind kind, const std::string& path);
 
 // Called on the digesting thread with the bytes read so far, once each ReadProgressStep bytes.

@@ -21,13 +21,17 @@ const std::array<ControlSpec, ControlCount> ControlTable = {{
     {ReferenceLabel, "ReferenceLabel", Label, ReferenceLabelText, 14, 125, 50, 20, NoExtraStyle},
     {ReferenceField, "ReferenceField", SingleLineEdit, "", 60, 120, 250, 20, NoExtraStyle},
     {CompareButton, "CompareButton", PushButton, CompareButtonText, 120, 145, 50, 20, NoExtraStyle},
+    {Sha256Option, "Sha256Option", OptionButton, "SHA256", 245, 170, 60, 20, NoExtraStyle},
 }};
 // clang-format on
 
-constinit const std::array<ControlId, 11> FocusOrder = {
+constinit const std::array<ControlId, 12> FocusOrder = {
     InputArea, ClearButton, HashField,   PickFileButton, HomePageButton, SaveButton,
-    Md5Option, Sha1Option,  Crc32Option, ReferenceField, CompareButton,
+    Md5Option, Sha1Option,  Crc32Option, Sha256Option,   ReferenceField, CompareButton,
 };
+
+constinit const std::array<ControlId, 4> KindOptions = {Md5Option, Sha1Option, Crc32Option,
+                                                        Sha256Option};
 
 constinit const std::array<FieldLabel, 3> FieldLabels = {{
     {InputArea, InputLabel},

@@ -1,5 +1,5 @@
 #pragma once
-// The fifteen controls of the main window: identifiers and how each is built.
+// The sixteen controls of the main window: identifiers and how each is built.
 
 #include <array>
 #include <cstdint>
@@ -21,9 +21,10 @@ enum ControlId : int {
     ReferenceLabel = 12,
     ReferenceField = 13,
     CompareButton = 14,
+    Sha256Option = 15,
 };
 
-inline constexpr int ControlCount = 15;
+inline constexpr int ControlCount = 16;
 
 enum class ControlKind { Label, PushButton, OptionButton, SingleLineEdit, RichEdit };
 
@@ -51,7 +52,10 @@ struct ControlSpec {
 extern const std::array<ControlSpec, ControlCount> ControlTable;
 
 // Tab stops in the order Tab visits them.
-extern const std::array<ControlId, 11> FocusOrder;
+extern const std::array<ControlId, 12> FocusOrder;
+
+// The option buttons of the digest kind, in their group's order: one of them is selected.
+extern const std::array<ControlId, 4> KindOptions;
 
 // Each text field and the label beside it: the label's text is the field's name for assistive
 // technology, so a screen reader says which field holds what.

@@ -34,6 +34,7 @@ constexpr std::string_view StringSourceCaption = "字符串：";
 constexpr std::string_view Crc32Caption = "哈希值(CRC32)：";
 constexpr std::string_view Md5Caption = "哈希值(MD5)：";
 constexpr std::string_view Sha1Caption = "哈希值(SHA1)：";
+constexpr std::string_view Sha256Caption = "哈希值(SHA256)：";
 
 constexpr std::string_view AttentionTitle = "注意！";
 constexpr std::string_view CongratulationsTitle = "恭喜！";

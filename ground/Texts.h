@@ -44,6 +44,7 @@ extern const std::string_view StringSourceCaption;
 extern const std::string_view Crc32Caption;
 extern const std::string_view Md5Caption;
 extern const std::string_view Sha1Caption;
+extern const std::string_view Sha256Caption;
 
 // Message boxes of the comparison.
 extern const std::string_view AttentionTitle;

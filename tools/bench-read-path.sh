@@ -3,7 +3,8 @@
 # (absolute speeds on a shared machine vary from run to run):
 #   the engine's DigestOfFile against DigestOfBytes over the same bytes in memory, the limit;
 #   the Windows engine under Wine against the Linux engine, where Wine and the Windows build exist;
-#   the engine against md5sum, sha1sum, openssl dgst, rhash and zlib's crc32 on the same file;
+#   the engine against md5sum, sha1sum, sha256sum, openssl dgst, rhash and zlib's crc32 on the same
+#   file;
 #   with a cold cache, the engine's CRC32 against dd bs=1M, where this user may drop the caches.
 # Usage: tools/bench-read-path.sh BUILD [WINDOWS_BUILD]        ROUNDS may be set (default 7)
 set -euo pipefail
@@ -12,7 +13,7 @@ build=$1
 winbuild=${2:-}
 rounds=${ROUNDS:-7}
 engine=$build/bench/bench_read_path
-kinds=(md5 sha1 crc32)
+kinds=(md5 sha1 crc32 sha256)
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
@@ -112,6 +113,7 @@ declare -A peers=(
     [md5]="md5sum|openssl dgst -md5|rhash --md5"
     [sha1]="sha1sum|openssl dgst -sha1|rhash --sha1"
     [crc32]="rhash --crc32|zlib_crc32"
+    [sha256]="sha256sum|openssl dgst -sha256|rhash --sha256"
 )
 echo "The engine against other programs on the same file, wall time, medians of 3 (MB/s; ratio > 1: ahead)"
 for kind in "${kinds[@]}"; do

@@ -1,14 +1,12 @@
 #include "platform/qt/KeyboardRules.h"
 
 #include "ground/ControlTable.h"
+#include "ground/FocusWalk.h"
 #include "platform/qt/WindowWidgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -16,23 +14,12 @@ bool CanTakeFocus(const QWidget* control) {
     return control != nullptr && control->isEnabled() && control->isVisible();
 }
 
-// The next (or previous) control of the focus order that can take the focus, wrapping around.
-// With no control focused, the first (or last).
 void MoveFocus(bool forward) {
-    const int count = static_cast<int>(FocusOrder.size());
-    const int current = ControlOfWidget(QApplication::focusWidget());
-    const auto* found = std::find(FocusOrder.begin(), FocusOrder.end(), current);
-    int position = found == FocusOrder.end()
-                       ? (forward ? -1 : count)
-                       : static_cast<int>(std::distance(FocusOrder.begin(), found));
-    for (int step = 0; step < count; ++step) {
-        position = ((forward ? position + 1 : position - 1) % count + count) % count;
-        QWidget* control = ControlWidget(FocusOrder[static_cast<std::size_t>(position)]);
-        if (CanTakeFocus(control)) {
-            control->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
+    const int next =
+        NextFocusStop(ControlOfWidget(QApplication::focusWidget()), forward,
+                      [](int control) { return CanTakeFocus(ControlWidget(control)); });
+    if (next >= 0)
+        ControlWidget(next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 bool InputAreaTakesTab() {

@@ -146,13 +146,9 @@ void SelectOptionLocked(State& state, int control) {
     if (!state.windowExists || !IsControl(control) ||
         ControlTable[control].kind != ControlKind::OptionButton)
         return;
-    // The group runs from the option that starts it through the option buttons that follow.
-    int first = control;
-    while (!(ControlTable[first].extraStyle & GroupStart) && first > 0 &&
-           ControlTable[first - 1].kind == ControlKind::OptionButton)
-        --first;
-    for (int i = first; i < ControlCount && ControlTable[i].kind == ControlKind::OptionButton; ++i)
-        state.selected[i] = false;
+    // The kind options are one group: choosing one clears the others.
+    for (ControlId option : KindOptions)
+        state.selected[option] = false;
     state.selected[control] = true;
     NoteChange(state);
 }

@@ -126,6 +126,22 @@ HWND MakeControl(HWND window, const ControlSpec& spec) {
                            GetModuleHandleW(nullptr), nullptr);
 }
 
+bool IsOptionHandle(HWND handle) {
+    return handle != nullptr && IsOptionButton(ControlOfHandle(handle));
+}
+
+// Windows groups option buttons by z-order: each kind option stands right after the one before it,
+// whatever its identifier, so that one run of siblings holds them all.
+void GroupKindOptions() {
+    for (std::size_t i = 1; i < KindOptions.size(); ++i) {
+        const HWND before = Controls[static_cast<std::size_t>(KindOptions[i - 1])];
+        const HWND option = Controls[static_cast<std::size_t>(KindOptions[i])];
+        if (before != nullptr && option != nullptr)
+            SetWindowPos(option, before, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
 } // namespace
 
 void CreateControls(HWND window) {
@@ -136,6 +152,7 @@ void CreateControls(HWND window) {
         PrepareControl(handle, spec);
         Controls[static_cast<std::size_t>(spec.id)] = handle;
     }
+    GroupKindOptions();
 }
 
 void ForgetControls() {
@@ -167,15 +184,18 @@ bool OptionTakingFocus(int control) {
 }
 
 void SelectOptionButton(int control) {
-    if (!IsOptionButton(control) || ControlHandle(control) == nullptr)
+    const HWND chosen = ControlHandle(control);
+    if (!IsOptionButton(control) || chosen == nullptr)
         return;
-    // The group: back to the option that starts it, then on while option buttons follow.
-    int first = control;
-    while (!StartsGroup(first) && IsOptionButton(first - 1))
-        --first;
-    for (int member = first; IsOptionButton(member) && (member == first || !StartsGroup(member));
-         ++member) {
-        if (const HWND handle = ControlHandle(member))
-            SendMessageW(handle, BM_SETCHECK, member == control ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
+    // The group as Windows sees it: back in z-order to the option that starts it, then on while
+    // option buttons follow that start no group of their own.
+    HWND first = chosen;
+    for (HWND before = GetWindow(first, GW_HWNDPREV);
+         !StartsGroup(ControlOfHandle(first)) && IsOptionHandle(before);
+         before = GetWindow(first, GW_HWNDPREV))
+        first = before;
+    for (HWND member = first;
+         IsOptionHandle(member) && (member == first || !StartsGroup(ControlOfHandle(member)));
+         member = GetWindow(member, GW_HWNDNEXT))
+        SendMessageW(member, BM_SETCHECK, member == chosen ? BST_CHECKED : BST_UNCHECKED, 0);
 }

@@ -1,7 +1,6 @@
 #include "platform/win32/Win32Window.h"
 
-#include <algorithm>
-#include <iterator>
+#include "ground/FocusWalk.h"
 
 namespace {
 
@@ -19,21 +18,11 @@ void GiveFocus(HWND handle) {
 } // namespace
 
 void MoveFocus(bool forward) {
-    const int count = static_cast<int>(FocusOrder.size());
-    const int current = ControlOfHandle(GetFocus());
-    const auto* found = std::find(FocusOrder.begin(), FocusOrder.end(), current);
-    // With no control focused, the first (or last) one.
-    int position = found == FocusOrder.end()
-                       ? (forward ? -1 : count)
-                       : static_cast<int>(std::distance(FocusOrder.begin(), found));
-    for (int step = 0; step < count; ++step) {
-        position = ((forward ? position + 1 : position - 1) % count + count) % count;
-        const HWND handle = ControlHandle(FocusOrder[static_cast<std::size_t>(position)]);
-        if (CanTakeFocus(handle)) {
-            GiveFocus(handle);
-            return;
-        }
-    }
+    const int next = NextFocusStop(ControlOfHandle(GetFocus()), forward, [](int control) {
+        return CanTakeFocus(ControlHandle(control));
+    });
+    if (next >= 0)
+        GiveFocus(ControlHandle(next));
 }
 
 int LastFocusedControl() {

@@ -60,11 +60,15 @@ while IFS='|' read -r option tool text; do
     type_text_and_leave "$text"
     e2e_expect_control "$option over '$text'" HashField "$(digest_of "$tool" "$text")"
 done <<'EOF'
-Md5Option|md5|abc
+Sha256Option|sha256|abc
+Md5Option|md5|abcd
 Sha1Option|sha1|Velorin 1.7 hash
 Crc32Option|crc32|中文
+Sha256Option|sha256|中文字符串
 Md5Option|md5|哈希值计算 mixed 文本
 EOF
+e2e_expect_eq "SHA256 of abc (FIPS 180-4)" \
+    "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD" "$(digest_of sha256 abc)"
 e2e_expect_eq "MD5 of 中文 (known value)" "BCCE109775E8E1972E9F5FCDA3E12895" \
     "$(digest_of md5 中文)"
 

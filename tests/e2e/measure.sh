@@ -31,10 +31,11 @@ E2E_WINDOW=$(e2e_find_window "$E2E_PID" "$E2E_TITLE")
 read -r E2E_ORIGIN_X E2E_ORIGIN_Y < <(e2e_client_origin "$E2E_WINDOW")
 large=$E2E_TMP/large.bin
 head -c 1G /dev/urandom >"$large"
-for kind in md5 sha1 crc32; do
+for kind in md5 sha1 crc32 sha256; do
     case $kind in
     md5) option=Md5Option expected=$(md5sum "$large") ;;
     sha1) option=Sha1Option expected=$(sha1sum "$large") ;;
+    sha256) option=Sha256Option expected=$(sha256sum "$large") ;;
     crc32) option=Crc32Option expected=$(python3 -c 'import sys, zlib
 crc = 0
 with open(sys.argv[1], "rb") as f:

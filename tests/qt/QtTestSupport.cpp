@@ -266,6 +266,9 @@ QString ExpectedDigest(int option, const QByteArray& bytes) {
     case Sha1Option:
         return QString::fromLatin1(
             QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toUpper());
+    case Sha256Option:
+        return QString::fromLatin1(
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toUpper());
     default:
         return QStringLiteral("%1").arg(BitwiseCrc32(bytes), 8, 16, QLatin1Char('0')).toUpper();
     }

@@ -19,17 +19,14 @@ namespace {
 struct Seen {
     QString word;
     int focused = -1;
-    bool crc32Selected = false;
+    int selected = -1; // the kind option selected
     QString hash;
 };
 
 QString Lines(const std::vector<Seen>& seen) {
     QStringList lines;
     for (const Seen& s : seen)
-        lines << QStringLiteral("%1 focus=%2 crc32=%3")
-                     .arg(s.word)
-                     .arg(s.focused)
-                     .arg(s.crc32Selected ? 1 : 0);
+        lines << QStringLiteral("%1 focus=%2 kind=%3").arg(s.word).arg(s.focused).arg(s.selected);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -57,7 +54,9 @@ std::vector<Seen> LoopOver(const std::function<void()>& batch, int count) {
         Seen now;
         now.word = Describe({event}).value(0);
         now.focused = ControlOfWidget(QApplication::focusWidget());
-        now.crc32Selected = GetOptionState(Crc32Option) == 1;
+        for (int option : {Md5Option, Sha1Option, Crc32Option, Sha256Option})
+            if (GetOptionState(option) == 1)
+                now.selected = option;
         DispatchEvent(event);
         now.hash = Shown(HashField);
         seen.push_back(now);
@@ -95,10 +94,11 @@ class InputOrderTest : public QObject {
             },
             3);
         // The digest of the text, reported by HashField, comes before the click too.
-        QCOMPARE(Lines(seen), QStringLiteral("InputArea:lost focus=%1 crc32=0\n"
-                                             "HashField:changed focus=%1 crc32=0\n"
-                                             "Crc32Option:clicked focus=%1 crc32=1")
-                                  .arg(int(Crc32Option)));
+        QCOMPARE(Lines(seen), QStringLiteral("InputArea:lost focus=%1 kind=%2\n"
+                                             "HashField:changed focus=%1 kind=%2\n"
+                                             "Crc32Option:clicked focus=%1 kind=%1")
+                                  .arg(int(Crc32Option))
+                                  .arg(int(Md5Option)));
         QCOMPARE(seen.back().hash, ExpectedDigest(Md5Option, "xyz1"));
     }
 
@@ -110,15 +110,16 @@ class InputOrderTest : public QObject {
                 QTest::mouseClick(MainQWindow(), Qt::LeftButton, {}, WindowPointOf(InputArea));
             },
             3);
-        QCOMPARE(Lines(seen), QStringLiteral("ReferenceField:gained focus=%1 crc32=0\n"
-                                             "ReferenceField:lost focus=%2 crc32=0\n"
-                                             "InputArea:gained focus=%2 crc32=0")
+        QCOMPARE(Lines(seen), QStringLiteral("ReferenceField:gained focus=%1 kind=%3\n"
+                                             "ReferenceField:lost focus=%2 kind=%3\n"
+                                             "InputArea:gained focus=%2 kind=%3")
                                   .arg(int(ReferenceField))
-                                  .arg(int(InputArea)));
+                                  .arg(int(InputArea))
+                                  .arg(int(Md5Option)));
     }
 
     void quickKeysGoThroughTheKeyboardRulesInOrder() {
-        // From ReferenceField: a letter, Shift+Tab back onto Crc32Option, Space selects it.
+        // From ReferenceField: a letter, Shift+Tab back onto Sha256Option, Space selects it.
         Click(ReferenceField);
         DispatchPending();
         const std::vector<Seen> seen = LoopOver(
@@ -129,11 +130,12 @@ class InputOrderTest : public QObject {
                 QTest::keyClick(MainQWindow(), Qt::Key_Y);
             },
             3);
-        QCOMPARE(Lines(seen), QStringLiteral("ReferenceField:changed focus=%1 crc32=0\n"
-                                             "ReferenceField:lost focus=%2 crc32=0\n"
-                                             "Crc32Option:clicked focus=%2 crc32=1")
+        QCOMPARE(Lines(seen), QStringLiteral("ReferenceField:changed focus=%1 kind=%3\n"
+                                             "ReferenceField:lost focus=%2 kind=%3\n"
+                                             "Sha256Option:clicked focus=%2 kind=%2")
                                   .arg(int(ReferenceField))
-                                  .arg(int(Crc32Option)));
+                                  .arg(int(Sha256Option))
+                                  .arg(int(Md5Option)));
         // The last letter went to the option, which has the focus: the field kept "x" only.
         QCOMPARE(Shown(ReferenceField), QStringLiteral("x"));
     }

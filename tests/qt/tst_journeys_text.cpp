@@ -84,6 +84,13 @@ class TextJourneys : public QObject {
                                   << QStringLiteral("A9993E364706816ABA3E25717850C26C9CD0D89D");
         QTest::newRow("abc CRC32") << int(Crc32Option) << QStringList{"abc"} << QByteArray("abc")
                                    << QStringLiteral("352441C2");
+        QTest::newRow("abc SHA256")
+            << int(Sha256Option) << QStringList{"abc"} << QByteArray("abc")
+            << QStringLiteral("BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
+        QTest::newRow("Chinese SHA256 over its CP936 bytes")
+            << int(Sha256Option) << QStringList{QString::fromUtf8("中文")}
+            << QByteArray("\xD6\xD0\xCE\xC4")
+            << QStringLiteral("9485702C85D23D7480E5B7D215E75D3A4CB0196265A5959C718288255553EB23");
         QTest::newRow("Chinese over its CP936 bytes")
             << int(Md5Option) << QStringList{QString::fromUtf8("中文")}
             << QByteArray("\xD6\xD0\xCE\xC4") << QStringLiteral("BCCE109775E8E1972E9F5FCDA3E12895");

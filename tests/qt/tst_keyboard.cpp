@@ -33,8 +33,8 @@ class KeyboardTest : public QObject {
         // From InputArea a plain Tab is typed; the walk goes on from ClearButton.
         ControlWidget(ClearButton)->setFocus(Qt::OtherFocusReason);
         const std::vector<int> expected = {
-            HashField,  PickFileButton, HomePageButton, SaveButton,    Md5Option,
-            Sha1Option, Crc32Option,    ReferenceField, CompareButton, InputArea};
+            HashField,   PickFileButton, HomePageButton, SaveButton,    Md5Option, Sha1Option,
+            Crc32Option, Sha256Option,   ReferenceField, CompareButton, InputArea};
         for (int next : expected) {
             Press(Qt::Key_Tab);
             QCOMPARE(Focused(), next);
@@ -42,6 +42,7 @@ class KeyboardTest : public QObject {
         // Visiting the option buttons changed no selection.
         QCOMPARE(GetOptionState(Md5Option), 1);
         QCOMPARE(GetOptionState(Sha1Option), 0);
+        QCOMPARE(GetOptionState(Sha256Option), 0);
     }
 
     void shiftTabVisitsTheFocusOrderBackwards_data() {
@@ -57,8 +58,8 @@ class KeyboardTest : public QObject {
         back(); // no focus: to the last stop
         QCOMPARE(Focused(), int(CompareButton));
         const std::vector<int> expected = {
-            ReferenceField, Crc32Option, Sha1Option,  Md5Option, SaveButton,   HomePageButton,
-            PickFileButton, HashField,   ClearButton, InputArea, CompareButton};
+            ReferenceField, Sha256Option,   Crc32Option, Sha1Option,  Md5Option, SaveButton,
+            HomePageButton, PickFileButton, HashField,   ClearButton, InputArea, CompareButton};
         for (int previous : expected) {
             back();
             QCOMPARE(Focused(), previous);
@@ -151,6 +152,7 @@ class KeyboardTest : public QObject {
         QTest::newRow("Md5Option") << int(Md5Option);
         QTest::newRow("Sha1Option") << int(Sha1Option);
         QTest::newRow("Crc32Option") << int(Crc32Option);
+        QTest::newRow("Sha256Option") << int(Sha256Option);
         QTest::newRow("no focus") << -1;
     }
     void arrowsMoveNoFocusAndSelectNoOption() {
@@ -166,6 +168,7 @@ class KeyboardTest : public QObject {
         QCOMPARE(GetOptionState(Md5Option), 1);
         QCOMPARE(GetOptionState(Sha1Option), 0);
         QCOMPARE(GetOptionState(Crc32Option), 0);
+        QCOMPARE(GetOptionState(Sha256Option), 0);
         QCOMPARE(TakeEventWords(), QStringList());
     }
 

@@ -74,12 +74,13 @@ class ReportsTest : public QObject {
         QTest::mouseClick(ControlWidget(KindLabel), Qt::LeftButton);
         QCOMPARE(TakeEventWords(), QStringList());
         for (int id : {ClearButton, PickFileButton, HomePageButton, SaveButton, CompareButton,
-                       Md5Option, Sha1Option, Crc32Option})
+                       Md5Option, Sha1Option, Crc32Option, Sha256Option})
             QTest::mouseClick(ControlWidget(id), Qt::LeftButton);
-        QCOMPARE(TakeEventWords(), QStringList({"ClearButton:clicked", "PickFileButton:clicked",
-                                                "HomePageButton:clicked", "SaveButton:clicked",
-                                                "CompareButton:clicked", "Md5Option:clicked",
-                                                "Sha1Option:clicked", "Crc32Option:clicked"}));
+        QCOMPARE(
+            TakeEventWords(),
+            QStringList({"ClearButton:clicked", "PickFileButton:clicked", "HomePageButton:clicked",
+                         "SaveButton:clicked", "CompareButton:clicked", "Md5Option:clicked",
+                         "Sha1Option:clicked", "Crc32Option:clicked", "Sha256Option:clicked"}));
     }
 
     void pressAndReleaseOffTheButtonIsNoClick() {
@@ -89,6 +90,13 @@ class ReportsTest : public QObject {
     }
 
     void optionClicksKeepExactlyOneSelected() {
+        const int options[] = {Md5Option, Sha1Option, Crc32Option, Sha256Option};
+        for (int clicked : {Sha256Option, Sha1Option, Sha256Option, Crc32Option, Md5Option}) {
+            QTest::mouseClick(ControlWidget(clicked), Qt::LeftButton);
+            for (int option : options)
+                QCOMPARE(GetOptionState(option), option == clicked ? 1 : 0);
+        }
+        TakeEvents();
         QTest::mouseClick(ControlWidget(Sha1Option), Qt::LeftButton);
         QCOMPARE(GetOptionState(Md5Option), 0);
         QCOMPARE(GetOptionState(Sha1Option), 1);

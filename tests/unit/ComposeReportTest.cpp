@@ -22,6 +22,7 @@ const std::string StringCaption = "\xD7\xD6\xB7\xFB\xB4\xAE\xA3\xBA";
 const std::string Crc32CaptionBytes = "\xB9\xFE\xCF\xA3\xD6\xB5(CRC32)\xA3\xBA";
 const std::string Md5CaptionBytes = "\xB9\xFE\xCF\xA3\xD6\xB5(MD5)\xA3\xBA";
 const std::string Sha1CaptionBytes = "\xB9\xFE\xCF\xA3\xD6\xB5(SHA1)\xA3\xBA";
+const std::string Sha256CaptionBytes = "\xB9\xFE\xCF\xA3\xD6\xB5(SHA256)\xA3\xBA";
 // 创建日期, 文件大小, 字节, ：
 const std::string DateLabel = "\xB4\xB4\xBD\xA8\xC8\xD5\xC6\xDA";
 const std::string SizeLabelBytes = "\xCE\xC4\xBC\xFE\xB4\xF3\xD0\xA1";
@@ -70,6 +71,7 @@ TEST(ComposeReport, EveryTextOfTheReportIsItsCodePageBytes) {
         {"Crc32Caption", Crc32Caption, Crc32CaptionBytes},
         {"Md5Caption", Md5Caption, Md5CaptionBytes},
         {"Sha1Caption", Sha1Caption, Sha1CaptionBytes},
+        {"Sha256Caption", Sha256Caption, Sha256CaptionBytes},
         {"CreationDateLabel", CreationDateLabel, DateLabel},
         {"FileSizeLabel", FileSizeLabel, SizeLabelBytes},
         {"ByteUnit", ByteUnit, ByteUnitBytes},
@@ -95,6 +97,17 @@ TEST(ComposeReport, TypedAbcWithMd5IsTheFiftyEightByteReport) {
     EXPECT_EQ(report, StringCaption + "abc\r\n" + Md5CaptionBytes + Md5OfAbc);
     EXPECT_EQ(report, expected);
     EXPECT_EQ(report.size(), 58u);
+}
+
+TEST(ComposeReport, TypedAbcWithSha256IsTheNinetyThreeByteReport) {
+    // 字符串：abc, a line break, 哈希值(SHA256)：, FIPS 180-4's digest of "abc".
+    const std::string expected = "\xD7\xD6\xB7\xFB\xB4\xAE\xA3\xBA"
+                                 "abc\r\n"
+                                 "\xB9\xFE\xCF\xA3\xD6\xB5(SHA256)\xA3\xBA"
+                                 "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+    const std::string report = ComposeReport("abc", Sha256OfAbc);
+    EXPECT_EQ(report, expected);
+    EXPECT_EQ(report.size(), 93u);
 }
 
 TEST(ComposeReport, ClearedFieldsGiveTheTenByteReport) {
@@ -128,6 +141,9 @@ TEST(ComposeReport, DigestCaptionFollowsTheLengthOfTheShownText) {
         {Md5OfAbc + "0", ""},
         {Sha1OfAbc.substr(1), ""},
         {Sha1OfAbc + "0", ""},
+        {Sha256OfAbc, Sha256CaptionBytes},
+        {Sha256OfAbc.substr(1), ""},
+        {Sha256OfAbc + "0", ""},
         {"", ""},
     };
     for (const Case& c : cases) {

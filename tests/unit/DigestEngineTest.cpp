@@ -35,19 +35,29 @@ TEST(DigestOfBytesTest, KnownVectors) {
         {DigestKind::Sha1, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "84983E441C3BD26EBAAE4AA1F95129E5E54670F1"},
         {DigestKind::Crc32, "123456789", "CBF43926"},
+        // FIPS 180-4's examples and NIST's long message.
+        {DigestKind::Sha256, "abc", Sha256OfAbc},
+        {DigestKind::Sha256, "", Sha256OfEmpty},
+        {DigestKind::Sha256, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248D6A61D20638B8E5C026930C3E6039A33CE45964FF2167F6ECEDD419DB06C1"},
+        {DigestKind::Sha256, std::string(1000000, 'a'),
+         "CDC76E5C9914FB9281A1C7E284D73E67F1809A48A497200E046D39CCC7112CD0"},
+        {DigestKind::Sha256, ChineseCp936, Sha256OfChineseCp936},
         {DigestKind::Crc32, std::string("\0\0\0\0", 4), "2144DF1C"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DigestOfBytes(c.kind, c.bytes), c.text)
-            << "kind " << static_cast<int>(c.kind) << ", bytes \"" << c.bytes << "\"";
+            << "kind " << static_cast<int>(c.kind) << ", bytes \"" << c.bytes.substr(0, 80) << "\"";
 }
 
 TEST(DigestOfBytesTest, EveryByteValueCountsAndTextIsUppercaseHexOfFixedLength) {
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
-    const std::pair<DigestKind, std::size_t> lengths[] = {
-        {DigestKind::Md5, 32}, {DigestKind::Sha1, 40}, {DigestKind::Crc32, 8}};
+    const std::pair<DigestKind, std::size_t> lengths[] = {{DigestKind::Md5, 32},
+                                                          {DigestKind::Sha1, 40},
+                                                          {DigestKind::Crc32, 8},
+                                                          {DigestKind::Sha256, 64}};
     for (const auto& [kind, length] : lengths) {
         const std::string text = DigestOfBytes(kind, all);
         EXPECT_EQ(text.size(), length);
@@ -67,19 +77,26 @@ TEST(RenderTest, PadsEachByteAndTheCrcWithZeros) {
         EXPECT_EQ(RenderCrc32(value), text);
 }
 
-TEST(SelectDigestKindTest, FirstSelectedInOrderMd5Sha1Crc32) {
+TEST(SelectDigestKindTest, FirstSelectedInOrderMd5Sha1Crc32Sha256) {
     struct Case {
-        bool md5, sha1, crc32;
+        bool md5, sha1, crc32, sha256;
         std::optional<DigestKind> kind;
     };
     const Case cases[] = {
-        {true, true, true, DigestKind::Md5},     {true, false, false, DigestKind::Md5},
-        {true, true, false, DigestKind::Md5},    {true, false, true, DigestKind::Md5},
-        {false, true, true, DigestKind::Sha1},   {false, true, false, DigestKind::Sha1},
-        {false, false, true, DigestKind::Crc32}, {false, false, false, std::nullopt},
+        {true, true, true, true, DigestKind::Md5},
+        {true, false, false, false, DigestKind::Md5},
+        {true, false, false, true, DigestKind::Md5},
+        {false, true, true, true, DigestKind::Sha1},
+        {false, true, false, false, DigestKind::Sha1},
+        {false, true, false, true, DigestKind::Sha1},
+        {false, false, true, true, DigestKind::Crc32},
+        {false, false, true, false, DigestKind::Crc32},
+        {false, false, false, true, DigestKind::Sha256},
+        {false, false, false, false, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SelectDigestKind(c.md5, c.sha1, c.crc32), c.kind) << c.md5 << c.sha1 << c.crc32;
+        EXPECT_EQ(SelectDigestKind(c.md5, c.sha1, c.crc32, c.sha256), c.kind)
+            << c.md5 << c.sha1 << c.crc32 << c.sha256;
 }
 
 // One bit at a time, straight from the polynomial: shares nothing with the table code.

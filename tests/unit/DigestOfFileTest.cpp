@@ -57,11 +57,37 @@ TEST_F(DigestOfFileTest, FileDigestEqualsByteDigestAtBlockBoundaries) {
     }
 }
 
+// Byte i is i % 251, so that no block repeats the one before it; digests by Python's hashlib.
+TEST_F(DigestOfFileTest, Sha256OfFilesAroundTheReadBlocksIsHashlibs) {
+    static_assert(FileSource::BlockSize == 524288 && FileSource::BlockCount == 4,
+                  "the sizes below sit at the read path's block and ring boundaries");
+    const std::pair<std::size_t, const char*> cases[] = {
+        {1023, "1C5E88A585B61754DF6137D66632A7348557A88358AFC401B0A0A4FC427104A9"},
+        {1024, "2BCE1BA628720664BE4B9FDD77AAE0678E5F0F3F02FC6FF641EC879094F6A404"},
+        {1025, "BC0B6B10B89B9487A12FDA2A8CC13194E7091C217AABF8B92846274026F4BCD0"},
+        {524287, "82CFB9D85B72179BA581E23356FBCBFD81ECCCB84191FEC6B3CB3F133D3BA73A"},
+        {524288, "61D1D9C5745BDAA4FAB39240651BC242A5186B15393FD475082FCF6E84F400AB"},
+        {524289, "5584F83643017FCEA9B7D65D3D3F890B5219EB1ABFCB8896A2D4EF554D4612EC"},
+        {2097151, "EFCE3EFCBBA94299B27237589F84EAC495E51E03A1D600024D465C9BBF253740"},
+        {2097152, "1E075C8D478AD21844E33E830A695EF03A4D2488B69EE275BD8947618BB1BE1E"},
+        {2097153, "72BCF8FA6C73C0A650F5C83F47E54290BA2FE60AC6CB0D8FE5B0A41DD57A0844"},
+        {6295552, "D5C8685F96D43A4F44E81A913986379DE61FA3ACBE789214A19FD4EBAE68D487"},
+    };
+    for (const auto& [size, expected] : cases) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i % 251);
+        EXPECT_EQ(DigestOfFile(DigestKind::Sha256, folder.Write("pattern.bin", bytes)), expected)
+            << "size " << size;
+    }
+}
+
 TEST_F(DigestOfFileTest, EmptyFileGivesTheDigestsOfNothing) {
     const std::string path = folder.Write("empty", "");
     EXPECT_EQ(DigestOfFile(DigestKind::Md5, path), Md5OfEmpty);
     EXPECT_EQ(DigestOfFile(DigestKind::Sha1, path), Sha1OfEmpty);
     EXPECT_EQ(DigestOfFile(DigestKind::Crc32, path), Crc32OfEmpty);
+    EXPECT_EQ(DigestOfFile(DigestKind::Sha256, path), Sha256OfEmpty);
 }
 
 TEST_F(DigestOfFileTest, ReadsKeepTheirUnitsAndEndEmptyWithAndWithoutReadAhead) {

@@ -29,9 +29,8 @@ TEST_F(FileIntake, ADroppedFileIsDescribedThenDigestedWithTheSelectedKind) {
         std::string_view size;
         std::string_view digest;
     } cases[] = {
-        {abc, Md5Option, "3", Md5OfAbc},
-        {abc, Sha1Option, "3", Sha1OfAbc},
-        {abc, Crc32Option, "3", Crc32OfAbc},
+        {abc, Md5Option, "3", Md5OfAbc},     {abc, Sha1Option, "3", Sha1OfAbc},
+        {abc, Crc32Option, "3", Crc32OfAbc}, {abc, Sha256Option, "3", Sha256OfAbc},
         {empty, Md5Option, "0", Md5OfEmpty},
     };
     for (const auto& c : cases) {
@@ -125,7 +124,7 @@ TEST_F(FileIntake, ATypedNameOfNoFileIsDescribedAsSuchAndGivesNoDigest) {
     const struct {
         int option;
         std::string_view digest;
-    } cases[] = {{Md5Option, ""}, {Sha1Option, ""}, {Crc32Option, "00000000"}};
+    } cases[] = {{Md5Option, ""}, {Sha1Option, ""}, {Crc32Option, "00000000"}, {Sha256Option, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
         sim::Reset();

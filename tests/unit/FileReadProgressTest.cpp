@@ -36,7 +36,7 @@ TEST_F(FileReadProgressTest, AFileDigestShowsTheWholePercentReadAtEachQuarterMeb
     const std::vector<int> expected = {6,  12, 18, 25, 31, 37, 43,  50, 56,
                                        62, 68, 75, 81, 87, 93, 100, -1};
     const std::string file = folder.Write("four.bin", std::string(4 * Mebibyte, 'v'));
-    for (int option : {Md5Option, Sha1Option, Crc32Option}) {
+    for (int option : {Md5Option, Sha1Option, Crc32Option, Sha256Option}) {
         SCOPED_TRACE(option);
         ResetWindow();
         SelectOption(option);

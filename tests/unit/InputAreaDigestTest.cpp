@@ -51,6 +51,8 @@ TEST_F(InputAreaDigestTest, LeavingDigestsTheTypedBytesWithTheSelectedKind) {
         {"md5", Md5Option, "abc", Md5OfAbc},
         {"sha1", Sha1Option, "abc", Sha1OfAbc},
         {"crc32", Crc32Option, "abc", Crc32OfAbc},
+        {"sha256", Sha256Option, "abc", Sha256OfAbc},
+        {"sha256 of code page 936 bytes", Sha256Option, ChineseCp936, Sha256OfChineseCp936},
         {"code page 936 bytes", Md5Option, ChineseCp936, Md5OfChineseCp936},
         {"single space", Md5Option, " ", "7215EE9C7D9DC229D2921A40E899EC5F"},
         {"line break as CR LF", Md5Option, "a\nb", "65D5F03C46E62E3F2BABBE712D2CE464"},

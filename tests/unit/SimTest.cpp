@@ -43,6 +43,7 @@ TEST_F(SimTest, ResetGivesTheWindowAsStartUpLeavesIt) {
     EXPECT_EQ(GetOptionState(Md5Option), 1);
     EXPECT_EQ(GetOptionState(Sha1Option), 0);
     EXPECT_EQ(GetOptionState(Crc32Option), 0);
+    EXPECT_EQ(GetOptionState(Sha256Option), 0);
     EXPECT_EQ(sim::FocusedControl(), std::nullopt);
     EXPECT_FALSE(sim::HasEvent());
     EXPECT_TRUE(sim::TextWrites().empty());
@@ -62,12 +63,13 @@ TEST_F(SimTest, ControlOperationsOutsideTheTableChangeNothing) {
 }
 
 TEST_F(SimTest, SelectOptionClearsTheRestOfTheGroup) {
-    SelectOption(Sha1Option);
-    EXPECT_EQ(GetOptionState(Md5Option), 0);
-    EXPECT_EQ(GetOptionState(Sha1Option), 1);
-    SelectOption(Crc32Option);
-    EXPECT_EQ(GetOptionState(Sha1Option), 0);
-    EXPECT_EQ(GetOptionState(Crc32Option), 1);
+    const int options[] = {Md5Option, Sha1Option, Crc32Option, Sha256Option};
+    for (int chosen : {Sha1Option, Sha256Option, Crc32Option, Md5Option, Sha256Option}) {
+        SelectOption(chosen);
+        for (int option : options)
+            EXPECT_EQ(GetOptionState(option), option == chosen ? 1 : 0)
+                << "chose " << chosen << ", option " << option;
+    }
 }
 
 TEST_F(SimTest, InputAreaGivesEveryLineBreakBackAsCrLf) {

@@ -25,7 +25,7 @@ e2e_expect_eq "InputArea" "如果要计算字符串哈希值请直接写在这�
 # back to InputArea; a plain Tab from the last stop wraps to the first. No arrow key moves the
 # focus off a button, nor selects another option button.
 order=(InputArea ClearButton HashField PickFileButton HomePageButton SaveButton
-       Md5Option Sha1Option Crc32Option ReferenceField CompareButton)
+       Md5Option Sha1Option Crc32Option Sha256Option ReferenceField CompareButton)
 e2e_expect_focus InputArea
 for ((i = ${#order[@]} - 1; i >= 0; i--)); do
     e2e_key shift+Tab
@@ -41,9 +41,9 @@ e2e_key shift+Tab Tab
 e2e_expect_focus InputArea "Tab from CompareButton wraps to InputArea"
 e2e_expect_eq "InputArea kept its text" "如果要计算字符串哈希值请直接写在这里" "$(e2e_read_focused)"
 
-# Reaching an option button by Tab selects nothing, also when Crc32Option is the last one reached.
+# Reaching an option button by Tab selects nothing, also when Sha256Option is the last one reached.
 e2e_key shift+Tab shift+Tab shift+Tab shift+Tab Tab
-e2e_expect_focus Crc32Option "Tab onto Crc32Option"
+e2e_expect_focus Sha256Option "Tab onto Sha256Option"
 e2e_click InputArea
 # MD5 is still the kind: the first digest is an MD5 one.
 e2e_paste "abc"

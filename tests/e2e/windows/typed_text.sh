@@ -24,15 +24,19 @@ while IFS='|' read -r option kind text; do
     type_text_and_leave "$text"
     e2e_expect_control "$kind over '$text'" HashField "$(e2e_digest "$kind" "$text")"
 done <<'EOF'
-|md5|abc
+|md5|abcd
+Sha256Option|sha256|abc
 Md5Option|md5|中文
 Sha1Option|sha1|Velorin 1.7 hash
 Sha1Option|sha1|哈希值
+Sha256Option|sha256|中文字符串
 Crc32Option|crc32|The quick brown fox
 Crc32Option|crc32|中文字符串
 Md5Option|md5|哈希值计算 mixed 文本
 EOF
 e2e_expect_eq "MD5 of 中文 (known value)" "BCCE109775E8E1972E9F5FCDA3E12895" "$(e2e_digest md5 中文)"
+e2e_expect_eq "SHA256 of abc (FIPS 180-4)" \
+    "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD" "$(e2e_digest sha256 abc)"
 
 text=$(printf 'first line\n第二行')
 type_text_and_leave "$text"

@@ -33,7 +33,7 @@ TEST_F(FileDigestWorkerPosixTest, AFileHeldOpenForWritingIsDescribedButNotDigest
     const struct {
         int option;
         std::string_view digest;
-    } cases[] = {{Md5Option, ""}, {Sha1Option, ""}, {Crc32Option, "00000000"}};
+    } cases[] = {{Md5Option, ""}, {Sha1Option, ""}, {Crc32Option, "00000000"}, {Sha256Option, ""}};
     {
         HoldingProcess writer(file, O_WRONLY);
         ASSERT_TRUE(writer.Holding());
