@@ -32,3 +32,9 @@ constinit const std::array<ControlId, 12> FocusOrder = {
 
 constinit const std::array<ControlId, 4> KindOptions = {Md5Option, Sha1Option, Crc32Option,
                                                         Sha256Option};
+
+constinit const std::array<FieldLabel, 3> FieldLabels = {{
+    {InputArea, InputLabel},
+    {HashField, HashLabel},
+    {ReferenceField, ReferenceLabel},
+}};

@@ -57,5 +57,13 @@ extern const std::array<ControlId, 12> FocusOrder;
 // The option buttons of the digest kind, in their group's order: one of them is selected.
 extern const std::array<ControlId, 4> KindOptions;
 
+// Each text field and the label beside it: the label's text is the field's name for assistive
+// technology, so a screen reader says which field holds what.
+struct FieldLabel {
+    ControlId field;
+    ControlId label;
+};
+extern const std::array<FieldLabel, 3> FieldLabels;
+
 inline constexpr int ClientWidth = 320;
 inline constexpr int ClientHeight = 191;

@@ -18,6 +18,8 @@ packages+=(ibus ibus-libpinyin dbus-daemon)
 # for the packages. About 1.6 GB on a fresh machine.
 packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
            mingw-w64-x86-64-dev perl xz-utils wine wine64 fonts-wine locales nsis zip)
+# The accessibility bus and a reader of it from outside, as a screen reader sees the window.
+packages+=(at-spi2-core gir1.2-atspi-2.0 python3-gi)
 # A yardstick of the read path benchmark.
 packages+=(rhash)
 missing=()

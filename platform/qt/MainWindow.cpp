@@ -10,6 +10,7 @@
 #include "platform/qt/WindowWidgets.h"
 #include "seam/WindowSystem.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -80,6 +81,14 @@ class MainWindow : public QWidget {
   private:
     bool framePlaced_ = false;
 };
+
+// A plain widget is a "filler" to assistive technology: the main window is a window, named by its
+// title.
+QAccessibleInterface* MainWindowAccessible(const QString&, QObject* object) {
+    if (auto* window = dynamic_cast<MainWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
 
 // Qt warns when the runtime folder is missing; give it a private one that only we can enter.
 void EnsurePrivateRuntimeFolder() {
@@ -163,6 +172,16 @@ QWidget* MakeControl(const ControlSpec& spec, QWidget* window, QButtonGroup* opt
     return nullptr;
 }
 
+// A label names its field for assistive technology only as the field's buddy; without one a
+// screen reader says "text" for each of the three fields.
+void NameFieldsByTheirLabels() {
+    for (const FieldLabel& pair : FieldLabels) {
+        auto* label = qobject_cast<QLabel*>(ControlWidget(pair.label));
+        if (label != nullptr)
+            label->setBuddy(ControlWidget(pair.field));
+    }
+}
+
 } // namespace
 
 QRect MainWindowClientRect(const QRect& screen, const QMargins& frame) {
@@ -200,6 +219,7 @@ void PreparePlatform(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
 
+    QAccessible::installFactory(MainWindowAccessible);
     Q_INIT_RESOURCE(velorin);
     QApplication::setWindowIcon(ProgramIcon());
 
@@ -239,6 +259,7 @@ bool BuildMainWindow() {
         control->show();
         SetControlWidget(spec.id, control);
     }
+    NameFieldsByTheirLabels();
     WatchControls(window);
     HoldInputBehindReports(window);
     return true;

@@ -3,6 +3,7 @@
 #include "platform/win32/DropMessages.h"
 
 #include "ground/Texts.h"
+#include "platform/win32/AccessibleNames.h"
 #include "platform/win32/TaskbarButton.h"
 #include "seam/WindowSystem.h"
 
@@ -167,6 +168,7 @@ bool BuildMainWindow() {
     SetWindowIcons(window, dpi);
     ShowWindow(window, SW_SHOWNORMAL);
     CreateControls(window);
+    AnnotateFieldNames();
     LayOutControls(dpi);
     CreateAccelerators();
     return true;
@@ -193,6 +195,7 @@ void DestroyMainWindow() {
     ForgetControls();
     NoteFocusedControl(-1);
     DestroyAccelerators();
+    ClearFieldNames();
     if (window != nullptr)
         DestroyWindow(window);
     ReleaseControlFonts();
