@@ -21,6 +21,8 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
+#include <thread>
 
 #include <windows.h>
 
@@ -151,14 +153,23 @@ TEST_F(WindowsFiles, DevicesPipesAndConsoleNamesAreNeverRead) {
     folder.Write("b1.bin", "x");
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        // CON would wait for console input for ever: ask from another thread.
-        auto digests = std::async(std::launch::async, [&] {
+        // A read of CON or COM1 would wait for ever: asked from a thread that is left behind then
+        // (a future of std::async would wait for it in its destructor), so the test fails, not
+        // hangs.
+        auto answer = std::make_shared<std::promise<std::string>>();
+        std::future<std::string> digests = answer->get_future();
+        std::thread asking([answer, name] {
             std::string all;
             for (DigestKind kind : AllDigestKinds)
                 all += DigestOfFile(kind, name) + "|";
-            return all;
+            answer->set_value(all);
         });
-        ASSERT_EQ(digests.wait_for(20s), std::future_status::ready) << "the digest waits";
+        if (digests.wait_for(20s) != std::future_status::ready) {
+            asking.detach();
+            ADD_FAILURE() << name << " is read: its digest waits";
+            continue;
+        }
+        asking.join();
         EXPECT_EQ(digests.get(), "||00000000||"); // MD5, SHA1, CRC32, SHA256
         EXPECT_EQ(QueryFileSize(name), -1);
         EXPECT_FALSE(WriteReportFile(name, "report"));
