@@ -3,7 +3,8 @@
 # the window (XDND, which Wine hands over as WM_DROPFILES), and named in the open dialog, typed or
 # pasted as a Windows path. HashField is read back and checked against digests made here. Odd items
 # through the same drops and dialog: several files, a folder, the drive root, a device, a FIFO, a
-# name outside code page 936, a path past 260 characters, a device name typed into the dialog.
+# name outside code page 936 (with look-alikes there too), a path past 260 characters, a device name
+# typed into the dialog.
 # The window is closed while a large file is digested.
 source "$(dirname "$0")/wine.sh"
 
@@ -14,12 +15,12 @@ mkdir -p "$files/子目录"
 dropped="$files/子目录/dropped file.bin"
 picked="$files/picked.bin"
 chinese="$files/子目录/中文名.bin"
-hangul="$files/한글.bin"
+outside="$files/한글²À.bin"
 long="$files/$(printf 'a-folder-name-of-sixty-characters-to-make-the-path-long-%04d/' 1 2 3 4 5)x.bin"
 mkdir -p "$(dirname "$long")"
 mkfifo "$files/fifo"
 head -c 300000 /dev/urandom >"$dropped"
-for file in "$picked" "$chinese" "$hangul" "$long"; do
+for file in "$picked" "$chinese" "$outside" "$long"; do
     head -c $((RANDOM + 1)) /dev/urandom >"$file"
 done
 
@@ -56,20 +57,31 @@ refused "two files" HashField "$dropped" "$picked"
 refused "a folder" KindLabel "$files/子目录"
 refused "the drive root" InputArea /
 
+# True once the control shows this text; first_line_is: once its first line is this text.
+shows() { [ "$(e2e_shown "$1")" = "$2" ]; }
+first_line_is() { [ "$(e2e_shown "$1" | sed -n 1p)" = "$2" ]; }
+
 # Taken, but what cannot be read as a file on disk gives the failure result of CRC32 at once: no
-# device is read and nothing waits for a writer.
+# device is read and nothing waits for a writer. The fields are emptied first, so that the result
+# is the item's own worker's, not the one before it.
 e2e_click Crc32Option
 for item in /dev/zero "$files/fifo"; do
+    e2e_click ClearButton
+    e2e_until 10 shows HashField "" || e2e_fail "ClearButton left HashField [$(e2e_shown HashField)]"
     e2e_drop_files "$item" >/dev/null
-    e2e_expect_control "$item not read" HashField 00000000
-    e2e_expect_eq "$item described" "$(e2e_windows_path "$item")" "$(e2e_shown InputArea | sed -n 1p)"
+    e2e_watch_until HashField 00000000 >/dev/null
+    e2e_log "ok: $item not read"
+    e2e_until 10 first_line_is InputArea "$(e2e_windows_path "$item")" ||
+        e2e_fail "$item described as [$(e2e_shown InputArea)]"
+    e2e_log "ok: $item described"
 done
 
-# Names as Windows has them: outside code page 936 (shown as "?"), and past 260 characters.
-e2e_drop_files "$hangul" >/dev/null
-e2e_expect_control "digest of a Hangul name" HashField "$(e2e_file_digest crc32 "$hangul")"
-windows_hangul=$(e2e_windows_path "$hangul")
-expect_description "Hangul name" "${windows_hangul//한글/??}" "$hangul"
+# Names as Windows has them: outside code page 936, and past 260 characters. Each character code
+# page 936 lacks shows as "?", also where it has a look-alike ("2" for "²", "à" for "À").
+e2e_drop_files "$outside" >/dev/null
+e2e_expect_control "digest of a name outside code page 936" HashField "$(e2e_file_digest crc32 "$outside")"
+windows_outside=$(e2e_windows_path "$outside")
+expect_description "name outside code page 936" "${windows_outside//한글²À/????}" "$outside"
 e2e_drop_files "$long" >/dev/null
 e2e_expect_control "digest of a long path" HashField "$(e2e_file_digest crc32 "$long")"
 expect_description "long path" "$(e2e_windows_path "$long")" "$long"
@@ -98,9 +110,16 @@ description=$(e2e_shown InputArea)
 e2e_expect_eq "NUL: size line" "文件大小：-1字节" "$(sed -n 2p <<<"$description")"
 e2e_expect_eq "NUL: date line" "$zero_date" "$(sed -n 3p <<<"$description")"
 
-# The drive root typed opens it in the dialog, which stays; cancelled, nothing changes.
+# The drive root typed opens it in the dialog, which stays (its name box emptied once it has
+# opened the folder); cancelled, nothing changes.
+name_box_emptied() {
+    e2e_window_texts | awk -F'\t' 'NR == 1 && index($0, ENVIRON["DIALOG"]) != 1 {exit 1}
+        ($2 == "Edit" || $2 == "ComboBox") && ($1 == 1148 || $1 == 1152) && $3 == "" {found = 1}
+        END {exit !found}'
+}
 pick 'Z:\'
-sleep 0.5
+DIALOG="请选择你要计算哈希值的文件" e2e_until 10 name_box_emptied ||
+    e2e_fail "the dialog did not open the root: $(e2e_window_texts | tr '\n' '|')"
 e2e_wait_dialog "请选择你要计算哈希值的文件" 2 >/dev/null
 e2e_cancel_dialog
 e2e_expect_control "cancelled: HashField kept" HashField 00000000
