@@ -32,14 +32,15 @@ LRESULT CALLBACK WindowsButton(HWND button, UINT message, WPARAM wParam, LPARAM 
 }
 
 // Buttons made from now on have Windows's behaviour beneath the window layer's subclass.
-void ActLikeWindowsButtons() {
+bool ActLikeWindowsButtons() {
     const HWND sample = CreateWindowExW(0, L"Button", L"", BS_RADIOBUTTON, 0, 0, 10, 10,
                                         HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(sample, nullptr);
+    if (sample == nullptr)
+        return false;
     SystemButton = reinterpret_cast<WNDPROC>(
         SetClassLongPtrW(sample, GCLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowsButton)));
     DestroyWindow(sample);
-    ASSERT_NE(SystemButton, nullptr);
+    return SystemButton != nullptr;
 }
 
 void RestoreButtons() {
@@ -75,7 +76,7 @@ std::function<void()> TabKey(bool shift) {
 
 TEST(OptionFocusTest, ClickOfAnOptionGainingTheFocusKeepsTheKind) {
     PreparePlatform(0, nullptr);
-    ActLikeWindowsButtons();
+    ASSERT_TRUE(ActLikeWindowsButtons());
     ASSERT_TRUE(BuildMainWindow());
     const HWND md5 = ControlHandle(Md5Option);
     const HWND sha1 = ControlHandle(Sha1Option);

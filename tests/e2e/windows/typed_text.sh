@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Typed text in the Windows program under Wine: ASCII and Chinese in each kind, digested when the
 # focus leaves InputArea and checked against digests of the text's code page 936 bytes made here;
-# two lines as CR LF; characters code page 936 lacks as "?"; a kind chosen by the click that takes
+# two lines as CR LF; characters code page 936 lacks as "?", look-alikes too; a kind chosen by the click that takes
 # the focus from InputArea; the clear button; the home-page button, with the browser that Wine
 # would start replaced by a stand-in that records the address.
 source "$(dirname "$0")/wine.sh"
@@ -43,9 +43,10 @@ type_text_and_leave "$text"
 e2e_expect_control "two lines over their CR LF bytes" HashField "$(e2e_digest md5 "$text")"
 e2e_screenshot typed
 
-# Characters code page 936 lacks are digested as "?", one each.
-type_text_and_leave "ab한글"
-e2e_expect_control "Hangul as ?" HashField "$(e2e_digest md5 "ab??")"
+# Characters code page 936 lacks are digested as "?", one each, also where it has a look-alike
+# ("2" for "²", "à" for "À").
+type_text_and_leave "ab한글²À"
+e2e_expect_control "Hangul and look-alikes as ?" HashField "$(e2e_digest md5 "ab????")"
 # A plain Tab is typed into InputArea; it does not move the focus on.
 e2e_click InputArea
 e2e_key ctrl+a

@@ -138,9 +138,14 @@ e2e_read() {
     e2e_control_text "$1"
 }
 
+# The main window must be the one listed: a dialog's or message box's focused child has an
+# identifier of its own, which may be a control's too.
 e2e_expect_focus() {
-    local expected=$1 focused
-    focused=$(e2e_window_texts | awk -F'\t' '$1 == "focus" {print $2}')
+    local expected=$1 listing focused
+    listing=$(e2e_window_texts)
+    [ "$(head -n1 <<<"$listing")" = "$E2E_TITLE" ] ||
+        e2e_fail "the focus was asked of another window: [$(head -n1 <<<"$listing")]"
+    focused=$(awk -F'\t' '$1 == "focus" {print $2}' <<<"$listing")
     if [ "$1" = none ]; then
         e2e_expect_eq "${2:-no control has the focus}" -1 "$focused"
     else
