@@ -98,15 +98,17 @@ TEST(ReadFaults, DigestCoversTheFileToItsEndOrShowsTheFailureResult) {
 // block may still be under way, and a writer that comes then is seen only by a look after it.
 TEST(ReadFaults, CrcSeesAWriterThatCameWhileTheOtherReaderWasStillReading) {
     const std::string content = RandomBytes(2 * FileCrc::BlockSize + 5000, 45);
-    for (std::size_t during : {std::size_t{10}, FileCrc::BlockSize + 10}) {
-        scripted::Script script{content};
-        script.writerDuringReadAt = during;
-        scripted::Play(script);
-        const std::string digest =
-            WithinDeadline("the CRC", [&] { return DigestOfFile(DigestKind::Crc32, "f"); });
-        ASSERT_TRUE(scripted::WriterCameDuringRead()) << "the end was met after that read";
-        EXPECT_EQ(digest, "00000000") << "writer during the read of byte " << during;
-    }
+    // Rounds: a look taken too early races the writer, and may now and then come late enough.
+    for (int round = 0; round < 10; ++round)
+        for (std::size_t during : {std::size_t{10}, FileCrc::BlockSize + 10}) {
+            scripted::Script script{content};
+            script.writerDuringReadAt = during;
+            scripted::Play(script);
+            const std::string digest =
+                WithinDeadline("the CRC", [&] { return DigestOfFile(DigestKind::Crc32, "f"); });
+            ASSERT_TRUE(scripted::WriterCameDuringRead()) << "the end was met after that read";
+            EXPECT_EQ(digest, "00000000") << "writer during the read of byte " << during;
+        }
 }
 
 TEST(ReadFaults, CallerLeavingAtAnyPointEndsTheReader) {
