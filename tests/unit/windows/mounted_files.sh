@@ -11,7 +11,10 @@ fi
 mount=$(mktemp -d "${TMPDIR:-/tmp}/velorin-mount.XXXXXX")
 server=
 finish() {
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
     umount -l "$mount" 2>/dev/null || true
     rmdir "$mount" 2>/dev/null || true
 }
