@@ -22,6 +22,8 @@ packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-
 packages+=(at-spi2-core gir1.2-atspi-2.0 python3-gi)
 # A yardstick of the read path benchmark.
 packages+=(rhash)
+# A file system of the tests' own, whose reads fail or whose file changes under the reader.
+packages+=(libfuse3-dev fuse3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
