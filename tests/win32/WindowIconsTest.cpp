@@ -34,8 +34,8 @@ Picture PictureOf(HICON icon) {
         picture.side = colour.bmWidth;
         picture.pixels.resize(static_cast<std::size_t>(picture.side) * picture.side * 4);
         BITMAPINFO format{};
-        format.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.side, -picture.side, 1, 32, BI_RGB,
-                            0, 0, 0, 0, 0};
+        format.bmiHeader = {
+            sizeof(BITMAPINFOHEADER), picture.side, -picture.side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         const HDC screen = GetDC(nullptr);
         if (GetDIBits(screen, parts.hbmColor, 0, static_cast<UINT>(picture.side),
                       picture.pixels.data(), &format, DIB_RGB_COLORS) != picture.side)
@@ -84,8 +84,8 @@ TEST_F(WindowIcons, AtEveryScaleAreTheDrawingAtTheirSize) {
         for (const auto& [which, side] : {std::pair{ICON_SMALL, MulDiv(16, dpi, 96)},
                                           std::pair{ICON_BIG, MulDiv(32, dpi, 96)}}) {
             SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::to_string(side) + " px");
-            const Picture icon = PictureOf(
-                reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0)));
+            const Picture icon =
+                PictureOf(reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0)));
             ASSERT_EQ(icon.side, side);
             const std::vector<std::uint8_t> drawing = Rendering(side);
             ASSERT_EQ(drawing.size(), icon.pixels.size()) << "no rendering of the drawing";
