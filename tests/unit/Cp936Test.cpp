@@ -34,6 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // A file name in Latin-1: each stray byte is one "?", the rest stays.
                     Case{"Latin1Name", "caf\xE9.txt", "caf?.txt"},
                     Case{"Latin1Name2", "\xE9t\xE9.txt", "?t?.txt"},
+                    // A name with a character that has a look-alike ("x\u00B2.txt"): never taken
+                    // for it (a best-fit mapping gives "x2.txt", another file's name).
+                    Case{"LookAlikeName", "x\xC2\xB2.txt", "x?.txt"},
                     Case{"CutSequence",
                          "\xE4\xB8"
                          "ab",

@@ -58,11 +58,17 @@ refused "the drive root" InputArea /
 
 # Taken, but what cannot be read as a file on disk gives the failure result of CRC32 at once: no
 # device is read and nothing waits for a writer.
+# Each from cleared fields, so that the result shown is the item's own worker's, not the one before.
+described_as() { [ "$(e2e_shown InputArea | sed -n 1p)" = "$1" ]; }
 e2e_click Crc32Option
 for item in /dev/zero "$files/fifo"; do
+    e2e_click ClearButton
+    e2e_expect_control "cleared before $item" HashField ""
     e2e_drop_files "$item" >/dev/null
     e2e_expect_control "$item not read" HashField 00000000
-    e2e_expect_eq "$item described" "$(e2e_windows_path "$item")" "$(e2e_shown InputArea | sed -n 1p)"
+    e2e_until 10 described_as "$(e2e_windows_path "$item")" ||
+        e2e_fail "$item described as [$(e2e_shown InputArea | sed -n 1p)]"
+    e2e_log "ok: $item described"
 done
 
 # Names as Windows has them: outside code page 936 (shown as "?"), and past 260 characters.

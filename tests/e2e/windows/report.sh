@@ -29,13 +29,17 @@ report_bytes() { printf "$1" "${@:2}" | iconv -f UTF-8 -t CP936; }
 
 e2e_begin "$1"
 
-# Right after start-up HashField shows its hint: no dialog.
+# Right after start-up HashField shows its hint: no dialog. The program handles the button's click
+# before it takes the next one, and a modal dialog would keep that next click from InputArea.
+input_area_focused() {
+    [ "$(e2e_window_texts | awk -F'\t' '$1 == "focus" {print $2}')" = "$(e2e_control_id InputArea)" ]
+}
 e2e_click SaveButton
-sleep 1
-e2e_active_window_is "$E2E_WINDOW" || e2e_fail "a dialog opened while HashField showed its hint"
+e2e_click InputArea
+e2e_until 10 input_area_focused || e2e_fail "a dialog opened while HashField showed its hint"
+e2e_expect_focus InputArea "no dialog opened while HashField showed its hint"
 
 # abc in MD5: the worked example of 58 bytes, ".txt" added for the first filter.
-e2e_click InputArea
 e2e_type_text abc
 e2e_click ReferenceField
 e2e_expect_control "digest of abc" HashField "$md5_abc"
@@ -67,8 +71,9 @@ save_as "$(e2e_windows_path "$reports/.hidden")" all
 e2e_expect_file_bytes "report onto a hidden file" "$E2E_TMP/expected-two" "$reports/.hidden"
 e2e_screenshot saved
 
-# Device names (NUL.txt is the NUL device as well) and a read-only file are not written; a
-# cancelled dialog writes nothing.
+# Device names (NUL.txt is the NUL device as well) make no file in the folder, whatever is written
+# to the device itself (nothing here can see that: the unit tests check that no report is written
+# there); a read-only file is not written; a cancelled dialog writes nothing.
 printf 'keep' >"$reports/locked.txt"
 chmod 444 "$reports/locked.txt"
 listing() { ls -la --time-style=full-iso "$reports"; md5sum "$reports"/* "$reports"/.hidden; }
@@ -79,8 +84,8 @@ save_as "$(e2e_windows_path "$reports/locked.txt")" all
 e2e_click SaveButton
 e2e_wait_dialog "请选择要保存到的文件" >/dev/null
 e2e_cancel_dialog
-sleep 0.5
-e2e_expect_eq "nothing written" "$before" "$(listing)"
+e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || e2e_fail "the cancelled dialog stayed open"
+e2e_expect_eq "no file made for a device name, the read-only file kept" "$before" "$(listing)"
 e2e_expect_eq "no message box" "$E2E_WINDOW" "$(xdotool getactivewindow)"
 
 e2e_compare_references "$crc"

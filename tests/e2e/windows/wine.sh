@@ -139,8 +139,11 @@ e2e_read() {
 }
 
 e2e_expect_focus() {
-    local expected=$1 focused
-    focused=$(e2e_window_texts | awk -F'\t' '$1 == "focus" {print $2}')
+    local expected=$1 listing focused
+    listing=$(e2e_window_texts)
+    # The listing is of the foreground window: a dialog's focus is none of the main window's.
+    e2e_expect_eq "the main window is in the foreground" "$E2E_TITLE" "$(head -n 1 <<<"$listing")"
+    focused=$(awk -F'\t' '$1 == "focus" {print $2}' <<<"$listing")
     if [ "$1" = none ]; then
         e2e_expect_eq "${2:-no control has the focus}" -1 "$focused"
     else
