@@ -13,7 +13,7 @@
 #include <cstdint>
 
 void StartFileDigestWorker(const std::string& path, bool checkPath) {
-    StartDetachedThread([path, checkPath] { FileDigestWorker(path, checkPath); });
+    StartWorkerThread([path, checkPath] { FileDigestWorker(path, checkPath); });
 }
 
 void FileDigestWorker(const std::string& path, bool checkPath) {

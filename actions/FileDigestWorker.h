@@ -2,6 +2,6 @@
 
 #include <string>
 
-// Starts FileDigestWorker on a new detached thread with its own copy of path.
+// Starts FileDigestWorker on a worker thread of its own with its own copy of path.
 void StartFileDigestWorker(const std::string& path, bool checkPath);
 void FileDigestWorker(const std::string& path, bool checkPath);

@@ -14,7 +14,7 @@ struct GuardedPath {
     std::string path;
 };
 
-// Never destroyed: a detached picker may still write it while the process ends.
+// Never destroyed: a picker still running may write it while the process ends.
 GuardedPath& CurrentFilePath() {
     static auto* const value = new GuardedPath;
     return *value;

@@ -14,7 +14,7 @@
 namespace {
 
 void StartPickFileWorker() {
-    StartDetachedThread(PickFileWorker);
+    StartWorkerThread(PickFileWorker);
 }
 
 using Action = void (*)();

@@ -10,7 +10,7 @@
 namespace {
 
 [[noreturn]] void ShutDown() {
-    // Workers are detached: nothing waits for them, and they end with the process.
+    // Nothing waits for workers: they end with the process.
     DestroyMainWindow();
     std::_Exit(0);
 }

@@ -20,8 +20,8 @@ inline std::string DigestOfBytes(DigestKind kind, std::string_view bytes) {
     return DigestOfBytes(kind, bytes.data(), bytes.size());
 }
 
-// A file that cannot be opened, or that another program asks to write while it is read, gives ""
-// for MD5, SHA1 and SHA256 and "00000000" for CRC32.
+// A file that cannot be opened, whose read fails part-way, or that changes or another program asks
+// to write while it is read, gives "" for MD5, SHA1 and SHA256 and "00000000" for CRC32.
 std::string DigestOfFile(DigestKind kind, const std::string& path);
 
 // Called on the digesting thread with the bytes read so far, once each ReadProgressStep bytes.

@@ -47,8 +47,12 @@ void FileCrc::Digest(std::uint64_t index, int reader) {
     while (size < BlockSize && index <= end_ && !helper_.Stopping()) {
         const std::size_t got =
             file_.ReadAt(buffer + size, BlockSize - size, index * BlockSize + size, reader);
-        if (got == 0) {
-            // Said at once, so that the other thread reads no further than the block it is in.
+        if (got == 0 || got == ReadOnlyFile::Failed) {
+            // Said before the block is handed over, so that the caller knows of a failure by the
+            // time it joins the block, and at once, so that the other thread reads no further than
+            // the block it is in.
+            if (got == ReadOnlyFile::Failed)
+                failed_ = true;
             LowerTo(end_, index);
             break;
         }

@@ -29,13 +29,15 @@ class FileCrc {
         std::size_t size = 0;
         std::uint32_t reg = 0; // the register over the block's bytes, started from 0
     };
-    // The next block in file order. Short only at the end of the file or where the kernel failed
+    // The next block in file order. Short only at the end of the file or where the system failed
     // to read; after that always empty.
     Block Next();
 
-    // False once another program asked to write the file while it was read; reading then ends
-    // early, and what was read must not be taken for the file's content.
-    bool Intact() const { return file_.Intact(); }
+    // Asked once Next has given the last block: false when a read failed, or the file may have
+    // changed while it was read (another program asked to write it); what was read must then not
+    // be taken for the file's content. By then both readers are done with every block up to the
+    // end, so this is the last look at the file after the last read that counts.
+    bool Intact() { return !failed_ && file_.Intact(); }
 
     // The system is read in blocks this large; the helper may finish up to SlotCount blocks
     // before the caller joins them.
@@ -61,6 +63,7 @@ class FileCrc {
     alignas(64) std::atomic<std::uint64_t> taken_ = 0;  // blocks handed to either thread
     alignas(64) std::atomic<std::uint64_t> joined_ = 0; // blocks the caller has joined
     std::atomic<std::uint64_t> end_ = UINT64_MAX;       // the first short block found so far
+    std::atomic<bool> failed_ = false;                  // a read failed
     std::atomic<bool> callerSleeps_ = false;
     std::atomic<bool> helperSleeps_ = false;
     bool ended_ = false;

@@ -30,9 +30,10 @@ FileSource::Fill FileSource::FillBlock(unsigned char* block) {
     Fill fill;
     while (fill.size < BlockSize) {
         const std::size_t got = file_.Read(block + fill.size, BlockSize - fill.size);
-        if (got == 0) {
-            // End of file, or a failed read: either way nothing more is delivered.
+        if (got == 0 || got == ReadOnlyFile::Failed) {
+            // Nothing more is delivered; a failure also makes the whole read worthless.
             fill.last = true;
+            fill.failed = got == ReadOnlyFile::Failed;
             break;
         }
         fill.size += got;
@@ -92,6 +93,7 @@ void FileSource::NextBlock() {
         current_ = fills_[released % BlockCount];
         block_ = BlockAt(released);
     }
+    failed_ = failed_ || current_.failed;
     holding_ = true;
     offset_ = 0;
 }

@@ -25,7 +25,7 @@ class FileSource {
     bool Open(const std::string& path);
 
     // One read of up to `unit` bytes at the current position, `unit` dividing BlockSize. Short
-    // only at the end of the file or where the kernel failed to read; after that always empty.
+    // only at the end of the file or where the system failed to read; after that always empty.
     std::span<const unsigned char> Read(std::size_t unit) {
         // Called once per kilobyte: the common case stays inline.
         if (!holding_ || (offset_ == current_.size && !current_.last))
@@ -36,9 +36,10 @@ class FileSource {
         return delivered;
     }
 
-    // False once another program asked to write the file while it was read; reading then ends
-    // early, and what was read must not be taken for the file's content.
-    bool Intact() const { return file_.Intact(); }
+    // Asked once reading has ended: false when a read failed, or the file may have changed while
+    // it was read (another program asked to write it); what was read must then not be taken for
+    // the file's content.
+    bool Intact() { return !failed_ && file_.Intact(); }
 
     // The system is read in blocks this large, BlockCount of them in flight.
     static constexpr std::size_t BlockSize = std::size_t{512} << 10;
@@ -48,6 +49,7 @@ class FileSource {
     struct Fill {
         std::size_t size = 0;
         bool last = false;
+        bool failed = false; // the read after the block's bytes failed
     };
     Fill FillBlock(unsigned char* block);
     unsigned char* BlockAt(std::uint64_t sequence) const;
@@ -76,6 +78,7 @@ class FileSource {
     const unsigned char* block_ = nullptr;
     Fill current_;
     std::size_t offset_ = 0;
+    bool failed_ = false;
 
     // Last, so that it is stopped before anything it reads into goes.
     HelperThread reader_;

@@ -55,7 +55,7 @@ void JoinReturnedAtExit() {
 
 } // namespace
 
-bool StartDetachedThread(std::function<void()> body) {
+bool StartWorkerThread(std::function<void()> body) {
     StartedThreads& threads = Threads();
     std::lock_guard guard(threads.lock);
     threads.JoinReturnedLocked();
@@ -73,7 +73,7 @@ bool StartDetachedThread(std::function<void()> body) {
     }
 }
 
-std::size_t DetachedThreadsRunning() {
+std::size_t WorkerThreadsRunning() {
     StartedThreads& threads = Threads();
     std::lock_guard guard(threads.lock);
     threads.JoinReturnedLocked();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,12 @@ class ReadOnlyFile {
     // it open for writing.
     bool Open(const std::string& path);
 
-    // Reads up to size bytes at the current position; 0 at the end of the file, when the read
-    // failed, and from the moment another program asks to write the file.
+    // What a read gives when the system could not read (a bad sector, a device or a network
+    // gone): unlike the end of the file, the content is not known.
+    static constexpr std::size_t Failed = std::numeric_limits<std::size_t>::max();
+
+    // Reads up to size bytes at the current position; 0 at the end of the file and from the
+    // moment another program asks to write the file, Failed when the read failed.
     std::size_t Read(unsigned char* into, std::size_t size);
 
     // The same from the given offset, for two threads at once, each naming itself as reader 0 or
@@ -28,9 +33,10 @@ class ReadOnlyFile {
     static constexpr int Readers = 2;
     std::size_t ReadAt(unsigned char* into, std::size_t size, std::uint64_t offset, int reader);
 
-    // False once another program asked to write the file while it was read: the file is let go at
-    // once, and what was read may not be the content the file ends up with. Any thread.
-    bool Intact() const;
+    // Asked after the last read of every reader: false when the file may have changed while it was
+    // read (another program asked to write it, or its size or times are no longer those it had
+    // when opened), so that what was read may not be the file's content. Any thread.
+    bool Intact();
 
   private:
     struct State;

@@ -6,6 +6,8 @@ packages=(cmake g++ make pkg-config ccache qt6-base-dev libssl-dev zlib1g-dev li
           imagemagick qt6-translations-l10n dpkg-dev desktop-file-utils clang libclang-rt-14-dev python3)
 # What checks the metadata and the Debian package (`make test`, `make check`).
 packages+=(appstream lintian man-db)
+# Renders the icon's drawing at the sizes the Windows tests compare the window's icons with.
+packages+=(librsvg2-bin)
 # A private session bus for the tests of the launcher entry signal.
 packages+=(dbus-daemon)
 # A Wayland desktop offering XWayland, headless, for the end-to-end tests: weston, its X server and
@@ -22,6 +24,8 @@ packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-
 packages+=(at-spi2-core gir1.2-atspi-2.0 python3-gi)
 # A yardstick of the read path benchmark.
 packages+=(rhash)
+# A file system of the tests' own, whose reads fail or whose file changes under the reader.
+packages+=(libfuse3-dev fuse3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -1,30 +1,18 @@
 #include "seam/ReadOnlyFile.h"
 
 #include "os/posix/FileDescriptor.h"
+#include "os/posix/LeaseBreaks.h"
+#include "os/posix/LeaseFileSystems.h"
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <limits>
-#include <mutex>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
-
-// A writer opening a leased file makes the kernel signal the lease holder with SIGIO, whose
-// default action ends the process. Reading notices the break by itself (see LeaseBroken), so the
-// signal carries nothing we need. A handler someone else installed is left alone.
-void IgnoreLeaseBreakSignal() {
-    struct sigaction current {};
-    if (sigaction(SIGIO, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
-        return;
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGIO, &ignore, nullptr);
-}
 
 int OpenReadOnly(const char* path) {
     int fd;
@@ -34,33 +22,46 @@ int OpenReadOnly(const char* path) {
     return fd;
 }
 
-// Bytes a read call delivered, tried again when a signal cut it short; 0 when it failed.
+// Bytes a read call delivered, tried again when a signal cut it short.
 template <typename ReadCall> std::size_t ReadRetried(ReadCall call) {
     for (;;) {
         const ssize_t got = call();
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR)
-            return 0;
+            return ReadOnlyFile::Failed;
     }
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// What every writer leaves behind, on this host or another: a write sets the modification and
+// change times, and a file system that keeps coarse times still shows a change of size.
+bool SameStatus(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && SameTime(a.st_mtim, b.st_mtim) &&
+           SameTime(a.st_ctim, b.st_ctim);
 }
 
 } // namespace
 
 struct ReadOnlyFile::State {
     FileDescriptor fd;
+    LeaseBreakWatch watch;
     bool leased = false;
     std::atomic<bool> broken = false;
+    struct stat opened {}; // taken once the lease is held, before the first read
 
     ~State() {
+        watch.Remove();
         if (leased && !broken)
             fcntl(fd.Get(), F_SETLEASE, F_UNLCK);
     }
 
     // A writer's open waits while we hold the lease; the kernel then reports the lease as on its
-    // way to F_UNLCK (or gone, once lease-break-time ran out). Nothing the writer does can reach
-    // the file before we let go, so every byte read until this check is the file's own. The
-    // first reader to see the break lets the lease go at once.
+    // way to F_UNLCK, or gone once the break handler let it go. Nothing the writer does can reach
+    // the file before we let go, so every byte read until this check is the file's own.
     bool MayRead() {
         if (broken)
             return false;
@@ -71,6 +72,25 @@ struct ReadOnlyFile::State {
         }
         return true;
     }
+
+    // False when another process holds the file open for writing. Other refusals (not our file,
+    // no lease support) and a lease refused by a client with reasons of its own leave us reading
+    // without one; the file's status still guards the read.
+    bool TakeLease() {
+        if (!watch.Add(fd.Get()))
+            return true;
+        if (fcntl(fd.Get(), F_SETLEASE, F_RDLCK) == 0) {
+            leased = true;
+            return true;
+        }
+        const int refusal = errno;
+        watch.Remove();
+        if (refusal != EAGAIN && refusal != EWOULDBLOCK)
+            return true;
+        struct statfs fileSystem {};
+        return fstatfs(fd.Get(), &fileSystem) == 0 &&
+               !LeasesAreTheKernelsOwn(static_cast<unsigned long>(fileSystem.f_type));
+    }
 };
 
 ReadOnlyFile::ReadOnlyFile() : state_(std::make_unique<State>()) {}
@@ -78,9 +98,6 @@ ReadOnlyFile::ReadOnlyFile() : state_(std::make_unique<State>()) {}
 ReadOnlyFile::~ReadOnlyFile() = default;
 
 bool ReadOnlyFile::Open(const std::string& path) {
-    static std::once_flag signalIgnored;
-    std::call_once(signalIgnored, IgnoreLeaseBreakSignal);
-
     // Non-blocking, so that a FIFO or a file under another's write lease cannot stall the open.
     state_->fd.Reset(OpenReadOnly(path.c_str()));
     if (!state_->fd.IsOpen())
@@ -88,14 +105,8 @@ bool ReadOnlyFile::Open(const std::string& path) {
     const int fd = state_->fd.Get();
 
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-
-    // The lease is refused with EAGAIN exactly when someone has the file open for writing. Other
-    // refusals (not our file, no lease support) leave us reading without one.
-    if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0)
-        state_->leased = true;
-    else if (errno == EAGAIN || errno == EWOULDBLOCK)
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !state_->TakeLease() ||
+        fstat(fd, &state_->opened) != 0)
         return false;
 
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -116,6 +127,11 @@ std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uin
         [&] { return pread(state_->fd.Get(), into, size, static_cast<off_t>(offset)); });
 }
 
-bool ReadOnlyFile::Intact() const {
-    return !state_->broken;
+// A lease cannot see a writer on another host, nor one behind a user-space file system, and some
+// files are read without one: the status is looked at in every case. The lease is looked at once
+// more as well, for a break that came while a read was still under way.
+bool ReadOnlyFile::Intact() {
+    struct stat now {};
+    return state_->MayRead() && fstat(state_->fd.Get(), &now) == 0 &&
+           SameStatus(now, state_->opened);
 }

@@ -44,7 +44,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // must not wait for it, so the report goes there from a thread of its own. A reader that goes
 // away makes the write fail with EPIPE instead of ending the process with SIGPIPE.
 bool WriteFromThread(std::shared_ptr<FileDescriptor> file, std::string bytes) {
-    return StartDetachedThread([file = std::move(file), bytes = std::move(bytes)] {
+    return StartWorkerThread([file = std::move(file), bytes = std::move(bytes)] {
         sigset_t pipeSignal;
         sigemptyset(&pipeSignal);
         sigaddset(&pipeSignal, SIGPIPE);

@@ -27,12 +27,15 @@ bool FindEntry(const std::wstring& name, WIN32_FIND_DATAW& entry) {
     return true;
 }
 
+// With the zone's daylight-saving rule for that date, as Explorer shows it: FileTimeToLocalFileTime
+// would apply today's offset to every date.
 LocalDateTime LocalDateTimeOf(const FILETIME& universal) {
-    FILETIME local{};
     SYSTEMTIME fields{};
-    if (!FileTimeToLocalFileTime(&universal, &local) || !FileTimeToSystemTime(&local, &fields))
+    SYSTEMTIME local{};
+    if (!FileTimeToSystemTime(&universal, &fields) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &fields, &local))
         return ZeroDate;
-    return {fields.wYear, fields.wMonth, fields.wDay, fields.wHour, fields.wMinute, fields.wSecond};
+    return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
 }
 
 } // namespace

@@ -35,12 +35,22 @@ bool ReadOnlyFile::Open(const std::string& path) {
     return true;
 }
 
-std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
-    DWORD got = 0;
+namespace {
+
+// A read given its offset fails with ERROR_HANDLE_EOF at or beyond the end: that is the end, not a
+// failure.
+std::size_t ReadThrough(HANDLE handle, unsigned char* into, std::size_t size, OVERLAPPED* at) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!ReadFile(state_->handle.Get(), into, wanted, &got, nullptr))
-        return 0;
-    return got;
+    DWORD got = 0;
+    if (ReadFile(handle, into, wanted, &got, at))
+        return got;
+    return GetLastError() == ERROR_HANDLE_EOF ? 0 : ReadOnlyFile::Failed;
+}
+
+} // namespace
+
+std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
+    return ReadThrough(state_->handle.Get(), into, size, nullptr);
 }
 
 // Each reader reads through a handle of its own and moves its file pointer only when a read does
@@ -48,14 +58,11 @@ std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
 // a round trip to the server under Wine.
 std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uint64_t offset,
                                  int reader) {
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    DWORD got = 0;
     if (!state_->second.IsOpen()) {
         OVERLAPPED at{};
         at.Offset = static_cast<DWORD>(offset);
         at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        // At or beyond the end this fails with ERROR_HANDLE_EOF: 0 all the same.
-        return ReadFile(state_->handle.Get(), into, wanted, &got, &at) ? got : 0;
+        return ReadThrough(state_->handle.Get(), into, size, &at);
     }
     const HANDLE handle = reader == 0 ? state_->handle.Get() : state_->second.Get();
     std::uint64_t& position = state_->positions[reader];
@@ -63,16 +70,20 @@ std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uin
         LARGE_INTEGER to;
         to.QuadPart = static_cast<LONGLONG>(offset);
         if (!SetFilePointerEx(handle, to, nullptr, FILE_BEGIN))
-            return 0;
+            return Failed;
         position = offset;
     }
-    if (!ReadFile(handle, into, wanted, &got, nullptr))
-        return 0;
+    const std::size_t got = ReadThrough(handle, into, size, nullptr);
+    if (got == Failed) {
+        // Where the file pointer stands after a failed read is not known.
+        position = UINT64_MAX;
+        return Failed;
+    }
     position += got;
     return got;
 }
 
 // The share mode keeps writers out for as long as the file is open.
-bool ReadOnlyFile::Intact() const {
+bool ReadOnlyFile::Intact() {
     return true;
 }

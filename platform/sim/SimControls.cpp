@@ -7,7 +7,7 @@
 namespace sim::detail {
 
 State& TheState() {
-    // Never destroyed: detached workers may still call in while the process ends.
+    // Never destroyed: workers may still call in while the process ends.
     static State* const state = [] {
         auto* fresh = new State;
         ResetLocked(*fresh);

@@ -11,14 +11,16 @@ using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
 OwnedFont ScaledFont; // the font of the controls at a DPI other than 96; UI thread only
 
-// At 96 dpi the stock font itself. Elsewhere the same face at the height scaled from it: Windows
-// makes the stock font for the system's DPI.
+// Windows makes the stock font for the system's DPI, which need not be the window's: a second
+// monitor of another scale, or a scale changed since sign-in. So the stock font itself only at the
+// system's DPI; elsewhere the same face at the height scaled from it.
 HFONT FontForDpi(UINT dpi, OwnedFont& made) {
     const auto stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const UINT systemDpi = SystemDpi();
     LOGFONTW face{};
-    if (dpi == BaseDpi || GetObjectW(stock, sizeof face, &face) == 0)
+    if (dpi == systemDpi || GetObjectW(stock, sizeof face, &face) == 0)
         return stock;
-    face.lfHeight = MulDiv(face.lfHeight, static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+    face.lfHeight = MulDiv(face.lfHeight, static_cast<int>(dpi), static_cast<int>(systemDpi));
     face.lfWidth = 0;
     made.reset(CreateFontIndirectW(&face));
     return made ? made.get() : stock;

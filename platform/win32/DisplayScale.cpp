@@ -1,36 +1,80 @@
 #include "platform/win32/Win32Window.h"
 
+#include <map>
+#include <string>
+
 namespace {
 
-// The functions of Windows 10 that scale by a given DPI. Windows 7 and 8 lack them, so they are
-// looked up once, here, and every caller has a fallback at the system's DPI.
+// The functions that scale by a given DPI. Windows 7 has none of them, 8.1 only GetDpiForMonitor
+// (in shcore.dll), Windows 10 1607 the others: they are looked up at run time, here, and every
+// caller has a fallback.
 struct ScaleFunctions {
     UINT(WINAPI* dpiForWindow)(HWND) = nullptr;
     UINT(WINAPI* dpiForSystem)() = nullptr;
     BOOL(WINAPI* adjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
     int(WINAPI* systemMetricsForDpi)(int, UINT) = nullptr;
+    BOOL(WINAPI* enableNonClientDpiScaling)(HWND) = nullptr;
+    HRESULT(WINAPI* dpiForMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
 };
 
+constexpr int EffectiveDpi = 0; // MDT_EFFECTIVE_DPI
+
+// The tests' replacements of functions by name; a null one hides the function. UI thread only.
+std::map<std::string, void*> Replacements;
+bool LookedUp = false;
+ScaleFunctions Found;
+
 template <class Function> void LookUp(HMODULE library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+    const auto replaced = Replacements.find(name);
+    void* const address = replaced != Replacements.end() ? replaced->second
+                          : library != nullptr
+                              ? reinterpret_cast<void*>(GetProcAddress(library, name))
+                              : nullptr;
+    function = reinterpret_cast<Function>(address);
+}
+
+// From the system folder only; kept for the rest of the run.
+HMODULE SystemLibrary(const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    return LoadLibraryW((std::wstring(folder, length) + L'\\' + name).c_str());
 }
 
 const ScaleFunctions& Functions() {
-    static const ScaleFunctions functions = [] {
-        ScaleFunctions found;
-        const HMODULE user = GetModuleHandleW(L"user32.dll");
-        if (user == nullptr)
-            return found;
-        LookUp(user, "GetDpiForWindow", found.dpiForWindow);
-        LookUp(user, "GetDpiForSystem", found.dpiForSystem);
-        LookUp(user, "AdjustWindowRectExForDpi", found.adjustWindowRectExForDpi);
-        LookUp(user, "GetSystemMetricsForDpi", found.systemMetricsForDpi);
-        return found;
-    }();
-    return functions;
+    if (LookedUp)
+        return Found;
+    LookedUp = true;
+    Found = {};
+    const HMODULE user = GetModuleHandleW(L"user32.dll");
+    LookUp(user, "GetDpiForWindow", Found.dpiForWindow);
+    LookUp(user, "GetDpiForSystem", Found.dpiForSystem);
+    LookUp(user, "AdjustWindowRectExForDpi", Found.adjustWindowRectExForDpi);
+    LookUp(user, "GetSystemMetricsForDpi", Found.systemMetricsForDpi);
+    LookUp(user, "EnableNonClientDpiScaling", Found.enableNonClientDpiScaling);
+    // Only where GetDpiForWindow is missing: Windows 7 has no shcore.dll to load.
+    if (Found.dpiForWindow == nullptr)
+        LookUp(SystemLibrary(L"shcore.dll"), "GetDpiForMonitor", Found.dpiForMonitor);
+    return Found;
 }
 
 } // namespace
+
+void ReplaceSystemFunction(const char* name, void* replacement) {
+    Replacements[name] = replacement;
+    LookedUp = false;
+}
+
+void RestoreSystemFunctions() {
+    Replacements.clear();
+    LookedUp = false;
+}
+
+void EnableNonClientScaling(HWND window) {
+    if (Functions().enableNonClientDpiScaling != nullptr)
+        Functions().enableNonClientDpiScaling(window);
+}
 
 UINT SystemDpi() {
     if (Functions().dpiForSystem != nullptr)
@@ -43,7 +87,15 @@ UINT SystemDpi() {
 }
 
 UINT WindowDpi(HWND window) {
-    const UINT dpi = Functions().dpiForWindow != nullptr ? Functions().dpiForWindow(window) : 0;
+    UINT dpi = 0;
+    if (Functions().dpiForWindow != nullptr) {
+        dpi = Functions().dpiForWindow(window);
+    } else if (Functions().dpiForMonitor != nullptr) {
+        UINT unused = 0;
+        const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+        if (FAILED(Functions().dpiForMonitor(monitor, EffectiveDpi, &dpi, &unused)))
+            dpi = 0;
+    }
     return dpi != 0 ? dpi : SystemDpi();
 }
 

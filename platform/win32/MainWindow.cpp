@@ -55,10 +55,31 @@ void OnCommand(WPARAM wParam, LPARAM lParam) {
     QueueControlEvent(control, notification);
 }
 
-// Moved to a monitor of another scale: the place Windows suggests, and everything in it scaled.
+// The window at that top-left with the client area of that DPI exactly. The frame is measured
+// after the move, not trusted: it need not scale with the DPI (Windows before 10 1607 keeps it at
+// the system's scale).
+void FitClientArea(HWND window, int left, int top, UINT dpi) {
+    const int width = ScaledToDpi(ClientWidth, dpi);
+    const int height = ScaledToDpi(ClientHeight, dpi);
+    const RECT outer = OuterRectForClient(MainWindowStyle, width, height, dpi);
+    int outerWidth = outer.right - outer.left;
+    int outerHeight = outer.bottom - outer.top;
+    SetWindowPos(window, nullptr, left, top, outerWidth, outerHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    if (!GetClientRect(window, &client) || (client.right == width && client.bottom == height))
+        return;
+    outerWidth += width - client.right;
+    outerHeight += height - client.bottom;
+    SetWindowPos(window, nullptr, left, top, outerWidth, outerHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moved to a monitor of another scale: the top-left Windows suggests, and everything scaled. Its
+// suggested size is the old outer size scaled, a few pixels off, since a frame does not scale
+// linearly.
 void OnDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
-    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClientArea(window, suggested.left, suggested.top, dpi);
     LayOutControls(dpi);
     SetWindowIcons(window, dpi);
 }
@@ -74,6 +95,9 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     if (HandleTaskbarMessage(window, message, wParam))
         return 0;
     switch (message) {
+    case WM_NCCREATE:
+        EnableNonClientScaling(window);
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_COMMAND:
         OnCommand(wParam, lParam);
         return 0;

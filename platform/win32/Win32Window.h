@@ -30,11 +30,18 @@ void FitOptionText(const ControlSpec& spec, HWND option, HFONT font, UINT dpi);
 void ReleaseOptionFonts();
 
 // --- Display scale (UI thread) ---
-// The control table's places, sizes and the stock font are those of 96 dpi.
+// The control table's places and sizes are those of 96 dpi; the stock font is the system DPI's.
 inline constexpr UINT BaseDpi = 96;
 UINT SystemDpi();
 // The DPI of the monitor the window is on; the system's where Windows cannot tell.
 UINT WindowDpi(HWND window);
+// In WM_NCCREATE: per-monitor v1 (Windows 10 1607) scales the frame only when asked; later systems
+// do it by themselves, earlier ones cannot.
+void EnableNonClientScaling(HWND window);
+// For tests of older systems: the run-time look-up of a system function by that name finds the
+// replacement instead, or nothing where it is null. Before the window is made.
+void ReplaceSystemFunction(const char* name, void* replacement);
+void RestoreSystemFunctions();
 int ScaledToDpi(int pixels, UINT dpi);
 // The outer rectangle of a window of that style and client size, no menu, at that DPI.
 RECT OuterRectForClient(DWORD style, int width, int height, UINT dpi);

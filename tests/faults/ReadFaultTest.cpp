@@ -46,16 +46,18 @@ struct Case {
     bool crcMayEndSooner = false;
 };
 
-TEST(ReadFaults, DigestCoversWhatWasReadUntilTheFirstFailureAndNothingAfter) {
+// A failed read is no end of the file: what was read before it is not the file's content.
+TEST(ReadFaults, DigestCoversTheFileToItsEndOrShowsTheFailureResult) {
     const std::string content = RandomBytes(3 * Ring + 5000, 41);
     const Case cases[] = {
         {"file delivered in short reads of odd sizes",
          {content, Never, Never, 3 * 4096 + 3},
          content.size()},
-        {"read fails within a block", {content, 5 * Block + 1000}, 5 * Block + 1000},
-        {"read fails where a ring begins", {content, 2 * Ring}, 2 * Ring},
-        {"read fails after a short read", {content, Ring + 7, Never, 1000}, Ring + 7},
-        {"first read fails", {content, 0}, 0},
+        {"read fails within a block", {content, 5 * Block + 1000}, Never},
+        {"read fails where a ring begins", {content, 2 * Ring}, Never},
+        {"read fails after a short read", {content, Ring + 7, Never, 1000}, Never},
+        {"first read fails", {content, 0}, Never},
+        {"last read fails", {content, content.size()}, Never},
         {"file emptied before the second block", {content.substr(0, Block)}, Block},
         {"file grows while read",
          {content, Never, Never, Never, Ring, 1000, content.size()},
@@ -89,6 +91,23 @@ TEST(ReadFaults, DigestCoversWhatWasReadUntilTheFirstFailureAndNothingAfter) {
             }
             // CRC-32's two readers: the other may have begun one read of a later block by then.
             EXPECT_LE(scripted::ReadsAfterTheEnd(), kind == DigestKind::Crc32 ? 1u : 0u) << c.name;
+        }
+}
+
+// The CRC's reader that meets the end is not the last to read: the other's read of an earlier
+// block may still be under way, and a writer that comes then is seen only by a look after it.
+TEST(ReadFaults, CrcSeesAWriterThatCameWhileTheOtherReaderWasStillReading) {
+    const std::string content = RandomBytes(2 * FileCrc::BlockSize + 5000, 45);
+    // Rounds: a look taken too early races the writer, and may now and then come late enough.
+    for (int round = 0; round < 10; ++round)
+        for (std::size_t during : {std::size_t{10}, FileCrc::BlockSize + 10}) {
+            scripted::Script script{content};
+            script.writerDuringReadAt = during;
+            scripted::Play(script);
+            const std::string digest =
+                WithinDeadline("the CRC", [&] { return DigestOfFile(DigestKind::Crc32, "f"); });
+            ASSERT_TRUE(scripted::WriterCameDuringRead()) << "the end was met after that read";
+            EXPECT_EQ(digest, "00000000") << "writer during the read of byte " << during;
         }
 }
 

@@ -13,7 +13,7 @@ inline constexpr std::size_t Never = std::numeric_limits<std::size_t>::max();
 
 struct Script {
     std::string content;
-    // The read that would deliver this byte fails (delivers 0); a later read would go on.
+    // The read that would deliver this byte fails; a later read would go on.
     std::size_t failAt = Never;
     // Another program asks to write when reading reaches this byte: nothing more is delivered.
     std::size_t writerAt = Never;
@@ -24,6 +24,10 @@ struct Script {
     std::size_t size = Never;
     std::size_t resizeAt = Never;
     std::size_t sizeAfter = 0;
+    // The read of this byte is still under way when another read meets the end of the file, and
+    // another program asks to write just then: the read still delivers the file's own bytes, and
+    // only a look at the file afterwards (Intact) can tell.
+    std::size_t writerDuringReadAt = Never;
 };
 
 void Play(Script script);
@@ -31,5 +35,7 @@ void Play(Script script);
 // Of the file opened last: bytes delivered, and reads asked for after one delivered 0.
 std::size_t Delivered();
 std::size_t ReadsAfterTheEnd();
+// Whether the writer of writerDuringReadAt came, with the end met while that read was under way.
+bool WriterCameDuringRead();
 
 } // namespace scripted

@@ -31,12 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "a\xF0\x9F\x98\x80"
                          "b",
                          "a?b"},
-                    // Code page 936 lacks "²" and "À"; the look-alikes "2" and "à" it has are
-                    // other texts, so they are "?" too.
-                    Case{"NoLookAlikes", "x\xC2\xB2\xC3\x80", "x??"},
                     // A file name in Latin-1: each stray byte is one "?", the rest stays.
                     Case{"Latin1Name", "caf\xE9.txt", "caf?.txt"},
                     Case{"Latin1Name2", "\xE9t\xE9.txt", "?t?.txt"},
+                    // A name with characters that have a look-alike ("x\u00B2\u00C0.txt"): never
+                    // taken for them (a best-fit mapping gives "x2\u00E0.txt", another file's
+                    // name; "\u00E0" is in code page 936).
+                    Case{"LookAlikeName", "x\xC2\xB2\xC3\x80.txt", "x??.txt"},
                     Case{"CutSequence",
                          "\xE4\xB8"
                          "ab",

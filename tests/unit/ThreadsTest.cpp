@@ -17,7 +17,7 @@ TEST(ThreadsTest, EveryBodyRunsWhenThreadsFollowEachOtherClosely) {
     std::condition_variable ran;
     long count = 0;
     for (long started = 0; started < 20000; ++started) {
-        ASSERT_TRUE(StartDetachedThread([&] {
+        ASSERT_TRUE(StartWorkerThread([&] {
             {
                 std::lock_guard guard(lock);
                 ++count;
@@ -31,9 +31,9 @@ TEST(ThreadsTest, EveryBodyRunsWhenThreadsFollowEachOtherClosely) {
     }
     // No body may touch this test's locals once it has ended.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (DetachedThreadsRunning() != 0 && std::chrono::steady_clock::now() < deadline)
+    while (WorkerThreadsRunning() != 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(DetachedThreadsRunning(), 0u);
+    EXPECT_EQ(WorkerThreadsRunning(), 0u);
 }
 
 } // namespace

@@ -69,8 +69,10 @@ class RecordingService final : public IAccPropServices {
     HRESULT STDMETHODCALLTYPE ClearHwndProps(HWND window, DWORD object, DWORD child,
                                              const MSAAPROPID* properties, int count) override {
         std::string what = "clear";
-        for (int i = 0; i < count; ++i)
-            what += " " + PropertyName(properties[i]);
+        for (int i = 0; i < count; ++i) {
+            what.push_back(' ');
+            what += PropertyName(properties[i]);
+        }
         Recorded.calls.push_back({what, window, object, child, {}});
         return S_OK;
     }

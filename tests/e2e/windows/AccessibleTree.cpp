@@ -71,7 +71,7 @@ std::string Described(HWND window, LONG object) {
     if (accessible->get_accName(self, &name) == S_OK && name != nullptr)
         line = Utf8(std::wstring(name, SysStringLen(name)));
     else
-        line = "?";
+        line.push_back('?');
     SysFreeString(name);
     VARIANT role{};
     line += '\t';

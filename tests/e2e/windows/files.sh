@@ -57,22 +57,18 @@ refused "two files" HashField "$dropped" "$picked"
 refused "a folder" KindLabel "$files/子目录"
 refused "the drive root" InputArea /
 
-# True once the control shows this text; first_line_is: once its first line is this text.
-shows() { [ "$(e2e_shown "$1")" = "$2" ]; }
-first_line_is() { [ "$(e2e_shown "$1" | sed -n 1p)" = "$2" ]; }
-
 # Taken, but what cannot be read as a file on disk gives the failure result of CRC32 at once: no
-# device is read and nothing waits for a writer. The fields are emptied first, so that the result
-# is the item's own worker's, not the one before it.
+# device is read and nothing waits for a writer.
+# Each from cleared fields, so that the result shown is the item's own worker's, not the one before.
+described_as() { [ "$(e2e_shown InputArea | sed -n 1p)" = "$1" ]; }
 e2e_click Crc32Option
 for item in /dev/zero "$files/fifo"; do
     e2e_click ClearButton
-    e2e_until 10 shows HashField "" || e2e_fail "ClearButton left HashField [$(e2e_shown HashField)]"
+    e2e_expect_control "cleared before $item" HashField ""
     e2e_drop_files "$item" >/dev/null
-    e2e_watch_until HashField 00000000 >/dev/null
-    e2e_log "ok: $item not read"
-    e2e_until 10 first_line_is InputArea "$(e2e_windows_path "$item")" ||
-        e2e_fail "$item described as [$(e2e_shown InputArea)]"
+    e2e_expect_control "$item not read" HashField 00000000
+    e2e_until 10 described_as "$(e2e_windows_path "$item")" ||
+        e2e_fail "$item described as [$(e2e_shown InputArea | sed -n 1p)]"
     e2e_log "ok: $item described"
 done
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Reports of the Windows program under Wine, saved through the real save dialog with either filter
 # and checked byte for byte against bytes built here with iconv; names that must not be written
-# (a read-only file), names of devices answered and a cancelled dialog; the comparison's message
-# boxes, their titles and texts read back.
+# (device names, a read-only file) and a cancelled dialog; the comparison's message boxes, their
+# titles and texts read back.
 source "$(dirname "$0")/wine.sh"
 
 reports="$E2E_TMP/reports"
@@ -29,16 +29,17 @@ report_bytes() { printf "$1" "${@:2}" | iconv -f UTF-8 -t CP936; }
 
 e2e_begin "$1"
 
-# Right after start-up HashField shows its hint: no dialog. The click on ClearButton is handled
-# only after the one on SaveButton, and not at all while a dialog holds the window.
-shows() { [ "$(e2e_shown "$1")" = "$2" ]; }
+# Right after start-up HashField shows its hint: no dialog. The program handles the button's click
+# before it takes the next one, and a modal dialog would keep that next click from InputArea.
+input_area_focused() {
+    [ "$(e2e_window_texts | awk -F'\t' '$1 == "focus" {print $2}')" = "$(e2e_control_id InputArea)" ]
+}
 e2e_click SaveButton
-e2e_click ClearButton
-e2e_until 10 shows HashField "" || e2e_fail "a dialog opened while HashField showed its hint"
-e2e_expect_eq "no dialog for the hint" "$E2E_WINDOW" "$(xdotool getactivewindow)"
+e2e_click InputArea
+e2e_until 10 input_area_focused || e2e_fail "a dialog opened while HashField showed its hint"
+e2e_expect_focus InputArea "no dialog opened while HashField showed its hint"
 
 # abc in MD5: the worked example of 58 bytes, ".txt" added for the first filter.
-e2e_click InputArea
 e2e_type_text abc
 e2e_click ReferenceField
 e2e_expect_control "digest of abc" HashField "$md5_abc"
@@ -70,25 +71,21 @@ save_as "$(e2e_windows_path "$reports/.hidden")" all
 e2e_expect_file_bytes "report onto a hidden file" "$E2E_TMP/expected-two" "$reports/.hidden"
 e2e_screenshot saved
 
-# A read-only file is not written; a cancelled dialog writes nothing. A control's text is given
-# by the program's loop, so only once the save has returned.
+# Device names (NUL.txt is the NUL device as well) make no file in the folder, whatever is written
+# to the device itself (nothing here can see that: the unit tests check that no report is written
+# there); a read-only file is not written; a cancelled dialog writes nothing.
 printf 'keep' >"$reports/locked.txt"
 chmod 444 "$reports/locked.txt"
 listing() { ls -la --time-style=full-iso "$reports"; md5sum "$reports"/* "$reports"/.hidden; }
 before=$(listing)
+save_as NUL
+save_as CON all
 save_as "$(e2e_windows_path "$reports/locked.txt")" all
 e2e_click SaveButton
 e2e_wait_dialog "请选择要保存到的文件" >/dev/null
 e2e_cancel_dialog
-e2e_shown HashField >/dev/null
-e2e_expect_eq "nothing written" "$before" "$(listing)"
-# Device names (NUL.txt is the NUL device as well) are answered like any name and the program goes
-# on without a message box. That they are never opened is the unit suite's to show, with a pipe
-# that no open reaches: under Wine a write to them changes nothing to be seen (NUL is /dev/null,
-# and a program without a console cannot open CON).
-save_as NUL
-save_as CON all
-e2e_shown HashField >/dev/null
+e2e_until 10 e2e_active_window_is "$E2E_WINDOW" || e2e_fail "the cancelled dialog stayed open"
+e2e_expect_eq "no file made for a device name, the read-only file kept" "$before" "$(listing)"
 e2e_expect_eq "no message box" "$E2E_WINDOW" "$(xdotool getactivewindow)"
 
 e2e_compare_references "$crc"

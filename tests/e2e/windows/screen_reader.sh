@@ -4,7 +4,7 @@
 # (tests/AccessibleNames.tsv). Wine 8's oleacc answers only part of it: generic client objects
 # (role "client", no checked state) for all but the plain edits, no object for the window itself, and
 # no name given through annotation; so InputArea's name is read as its text there. Those answers are
-# left out here, and InputArea's annotation is checked in win32_window_tests instead.
+# left out here, and InputArea's annotation is checked in win32_accessibility_tests instead.
 source "$(dirname "$0")/wine.sh"
 : "${E2E_ACCESSIBLE_TREE:?set by the Windows e2e CMakeLists}"
 

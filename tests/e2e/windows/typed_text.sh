@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Typed text in the Windows program under Wine: ASCII and Chinese in each kind, digested when the
 # focus leaves InputArea and checked against digests of the text's code page 936 bytes made here;
-# two lines as CR LF; characters code page 936 lacks as "?", look-alikes too; a kind chosen by the click that takes
-# the focus from InputArea; the clear button; the home-page button, with the browser that Wine
-# would start replaced by a stand-in that records the address.
+# two lines as CR LF; characters code page 936 lacks as "?", look-alikes too; a kind chosen by the
+# click that takes the focus from InputArea; the clear button; the home-page button, with the
+# browser that Wine would start replaced by a stand-in that records the address.
 source "$(dirname "$0")/wine.sh"
 
 e2e_record_browser

@@ -138,13 +138,11 @@ e2e_read() {
     e2e_control_text "$1"
 }
 
-# The main window must be the one listed: a dialog's or message box's focused child has an
-# identifier of its own, which may be a control's too.
 e2e_expect_focus() {
     local expected=$1 listing focused
     listing=$(e2e_window_texts)
-    [ "$(head -n1 <<<"$listing")" = "$E2E_TITLE" ] ||
-        e2e_fail "the focus was asked of another window: [$(head -n1 <<<"$listing")]"
+    # The listing is of the foreground window: a dialog's focus is none of the main window's.
+    e2e_expect_eq "the main window is in the foreground" "$E2E_TITLE" "$(head -n 1 <<<"$listing")"
     focused=$(awk -F'\t' '$1 == "focus" {print $2}' <<<"$listing")
     if [ "$1" = none ]; then
         e2e_expect_eq "${2:-no control has the focus}" -1 "$focused"

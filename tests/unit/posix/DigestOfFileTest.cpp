@@ -10,6 +10,7 @@
 #include "support/RandomBytes.h"
 #include "support/TempFolder.h"
 #include "support/posix/HoldingProcess.h"
+#include "support/posix/OpenGate.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,91 @@ TEST_F(DigestOfFilePosixTest, CrcReadersStopWhenAWriterAsks) {
         HoldingProcess writer(path, O_WRONLY);
         EXPECT_TRUE(writer.Holding());
     }
+}
+
+// With the ring full the reader sleeps until the caller frees a block; the CRC's helper sleeps
+// likewise once its slots are full. A writer that comes then must get in at once all the same, not
+// after lease-break-time (45 s by default).
+TEST_F(DigestOfFilePosixTest, WriterGetsInWhileTheReadersWaitForRoom) {
+    const std::size_t size = 4 * FileCrc::SlotCount * FileCrc::BlockSize;
+    const std::string path = folder.Write("waiting.bin", RandomBytes(size, 14));
+    if (!LeasesWork(path))
+        GTEST_SKIP() << "no leases on this file system";
+    {
+        FileSource file;
+        ASSERT_TRUE(file.Open(path));
+        file.Read(1024);
+        HoldingProcess writer(path, O_WRONLY, 10);
+        EXPECT_TRUE(writer.Holding()) << "a writer waited on a sleeping read-ahead";
+        while (!file.Read(4096).empty()) {
+        }
+        EXPECT_FALSE(file.Intact());
+    }
+    {
+        FileCrc file;
+        ASSERT_TRUE(file.Open(path));
+        file.Next();
+        HoldingProcess writer(path, O_WRONLY, 10);
+        EXPECT_TRUE(writer.Holding()) << "a writer waited on a sleeping CRC helper";
+        while (file.Next().size == FileCrc::BlockSize) {
+        }
+        EXPECT_FALSE(file.Intact());
+    }
+}
+
+// A file of another user is read without a lease (only its owner or CAP_LEASE may take one): a
+// writer meanwhile breaks nothing, and only the file's status tells. The reader drops to an
+// ordinary user with no capabilities; the writer appends while the first read is held.
+TEST_F(DigestOfFilePosixTest, FileReadWithoutALeaseShowsAWriterThatCameMeanwhile) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root: to hold a read with fanotify, and a file of another user";
+    const std::string bytes = RandomBytes(3 * FileCrc::BlockSize + 1000, 15);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    for (bool writer : {true, false})
+        for (DigestKind kind : AllDigestKinds) {
+            const std::string path = folder.Write("theirs.bin", bytes);
+            int go[2], answer[2];
+            ASSERT_EQ(pipe(go), 0);
+            ASSERT_EQ(pipe(answer), 0);
+            const pid_t child = fork();
+            if (child == 0) {
+                close(go[1]);
+                close(answer[0]);
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(2);
+                char ready;
+                if (read(go[0], &ready, 1) != 1)
+                    _exit(3);
+                const std::string digest = "=" + DigestOfFile(kind, path);
+                (void)!write(answer[1], digest.data(), digest.size());
+                _exit(0);
+            }
+            close(go[0]);
+            close(answer[1]);
+            // Armed after the fork: a child holding the gate's descriptor would keep it shut.
+            OpenGate gate(path, OpenGate::Holds::Reads);
+            EXPECT_TRUE(gate.Available()) << "no fanotify permission events";
+            (void)!write(go[1], "g", 1);
+            close(go[1]);
+            EXPECT_TRUE(gate.WaitForOpen()) << "the reader never read";
+            if (writer) {
+                const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+                EXPECT_EQ(write(fd, "more", 4), 4);
+                close(fd);
+            }
+            gate.Release();
+            char got[128];
+            const ssize_t length = read(answer[0], got, sizeof got);
+            close(answer[0]);
+            int status = -1;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "could not drop to nobody";
+            ASSERT_GT(length, 0);
+            EXPECT_EQ(std::string(got + 1, length - 1),
+                      writer ? UnopenedText(kind) : DigestOfBytes(kind, bytes))
+                << "writer " << writer << ", kind " << static_cast<int>(kind);
+        }
 }
 
 TEST_F(DigestOfFilePosixTest, UndisturbedReadIsIntact) {

@@ -6,6 +6,7 @@
 #include "ground/Texts.h"
 
 #include "support/AgedFile.h"
+#include "support/BerlinDates.h"
 #include "support/TempFolder.h"
 #include "support/posix/TimeZone.h"
 
@@ -60,6 +61,15 @@ TEST(QueryCreationDatePosix, ConvertsToLocalTime) {
         SCOPED_TRACE(c.zone);
         TimeZone zone(c.zone);
         EXPECT_EQ(LocalDateTimeFromEpoch(instant), c.expected);
+    }
+}
+
+// Each date with the offset of its own season, as on Windows.
+TEST(QueryCreationDatePosix, TakesTheOffsetOfItsOwnDate) {
+    TimeZone zone("Europe/Berlin");
+    for (const ZonedDate& date : BerlinDates) {
+        SCOPED_TRACE(date.instant);
+        EXPECT_EQ(LocalDateTimeFromEpoch(date.instant), date.berlin);
     }
 }
 

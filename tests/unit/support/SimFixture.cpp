@@ -25,7 +25,7 @@ void ResetWindow() {
 bool WaitForWorkersToEnd() {
     // A worker's end changes no control, so this polls, bounded.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (DetachedThreadsRunning() != 0) {
+    while (WorkerThreadsRunning() != 0) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -17,7 +17,7 @@ namespace support {
 // The window as start-up leaves it, and no InputArea text remembered as seen.
 void ResetWindow();
 
-// False when a worker (or another detached thread of the program) is still running at the
+// False when a worker (or another worker thread of the program) is still running at the
 // time-out. A worker left over would write into the next test's window.
 bool WaitForWorkersToEnd();
 

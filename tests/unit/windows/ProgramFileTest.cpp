@@ -36,9 +36,28 @@ std::vector<char> VersionBlock() {
     return block;
 }
 
+// CMake's version of the project, as the four numbers Windows keeps: missing parts are 0.
+std::array<unsigned, 4> ProjectVersion() {
+    std::array<unsigned, 4> parts{};
+    std::size_t part = 0;
+    for (const char c : std::string_view(VELORIN_PROJECT_VERSION)) {
+        if (c == '.')
+            ++part;
+        else if (part < parts.size())
+            parts[part] = parts[part] * 10 + static_cast<unsigned>(c - '0');
+    }
+    return parts;
+}
+
+std::wstring Dotted(const std::array<unsigned, 4>& parts) {
+    return std::to_wstring(parts[0]) + L'.' + std::to_wstring(parts[1]) + L'.' +
+           std::to_wstring(parts[2]) + L'.' + std::to_wstring(parts[3]);
+}
+
 TEST(ProgramFile, NamesItselfForExplorerAndTheInstaller) {
     const std::vector<char> block = VersionBlock();
     ASSERT_FALSE(block.empty());
+    const std::array<unsigned, 4> version = ProjectVersion();
     const struct {
         const wchar_t* name;
         std::wstring value;
@@ -46,8 +65,8 @@ TEST(ProgramFile, NamesItselfForExplorerAndTheInstaller) {
         {L"ProductName", L"Velorin Hash"},
         // Velorin哈希值计算工具
         {L"FileDescription", L"Velorin\u54c8\u5e0c\u503c\u8ba1\u7b97\u5de5\u5177"},
-        {L"FileVersion", L"1.7.0.0"},
-        {L"ProductVersion", L"1.7.0.0"},
+        {L"FileVersion", Dotted(version)},
+        {L"ProductVersion", Dotted(version)},
         {L"OriginalFilename", L"velorin-hash.exe"},
         {L"LegalCopyright", L"Copyright (c) 2026 the Velorin Hash authors"},
     };
@@ -57,9 +76,10 @@ TEST(ProgramFile, NamesItselfForExplorerAndTheInstaller) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010007u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010007u);
+    EXPECT_EQ(fixed->dwFileVersionMS, version[0] << 16 | version[1]);
+    EXPECT_EQ(fixed->dwFileVersionLS, version[2] << 16 | version[3]);
+    EXPECT_EQ(fixed->dwProductVersionMS, version[0] << 16 | version[1]);
+    EXPECT_EQ(fixed->dwProductVersionLS, version[2] << 16 | version[3]);
 }
 
 std::string Manifest() {
@@ -87,6 +107,18 @@ TEST(ProgramFile, ItsManifestDeclaresScaleLongPathsAndWindows7To11) {
              "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", // Windows 10 and 11
          })
         EXPECT_NE(manifest.find(promise), std::string::npos) << promise;
+}
+
+TEST(ProgramFile, ItsManifestNamesTheProjectsVersion) {
+    const std::string manifest = Manifest();
+    const std::size_t identity = manifest.find("<assemblyIdentity");
+    ASSERT_NE(identity, std::string::npos);
+    const std::string_view rest = std::string_view(manifest).substr(identity);
+    const std::size_t start = rest.find(" version=\"");
+    ASSERT_NE(start, std::string::npos);
+    const std::string_view value = rest.substr(start + 10, rest.find('"', start + 10) - start - 10);
+    const std::wstring expected = Dotted(ProjectVersion());
+    EXPECT_EQ(std::wstring(value.begin(), value.end()), expected);
 }
 
 std::vector<char> FileBytes() {

@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <thread>
+#include <optional>
 
 #include <windows.h>
 
@@ -135,6 +135,38 @@ class PipeServer {
     HANDLE pipe_;
 };
 
+// The digests of every kind of the file, "|" after each, from a thread of its own; nothing when
+// they take longer than the limit. A read of CON or COM1 never returns: such a thread is left
+// behind, so that the test fails with the name instead of waiting for it. A thread of the system's
+// own, which nothing needs to join.
+std::optional<std::string> DigestsWithin(const std::string& name, DWORD milliseconds) {
+    struct Work {
+        std::string name;
+        std::promise<std::string> digests;
+    };
+    auto* work = new Work{name, {}};
+    std::future<std::string> digests = work->digests.get_future();
+    const auto body = [](void* argument) -> DWORD {
+        std::unique_ptr<Work> work(static_cast<Work*>(argument));
+        std::string all;
+        for (DigestKind kind : AllDigestKinds)
+            all += DigestOfFile(kind, work->name) + "|";
+        work->digests.set_value(all);
+        return 0;
+    };
+    const HANDLE thread = CreateThread(nullptr, 0, body, work, 0, nullptr);
+    if (thread == nullptr) {
+        delete work;
+        ADD_FAILURE() << "no thread, error " << GetLastError();
+        return std::nullopt;
+    }
+    const bool ended = WaitForSingleObject(thread, milliseconds) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    if (!ended)
+        return std::nullopt;
+    return digests.get();
+}
+
 TEST_F(WindowsFiles, DevicesPipesAndConsoleNamesAreNeverRead) {
     const PipeServer pipe;
     ASSERT_TRUE(pipe.Listening());
@@ -153,24 +185,9 @@ TEST_F(WindowsFiles, DevicesPipesAndConsoleNamesAreNeverRead) {
     folder.Write("b1.bin", "x");
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        // A read of CON or COM1 would wait for ever: asked from a thread that is left behind then
-        // (a future of std::async would wait for it in its destructor), so the test fails, not
-        // hangs.
-        auto answer = std::make_shared<std::promise<std::string>>();
-        std::future<std::string> digests = answer->get_future();
-        std::thread asking([answer, name] {
-            std::string all;
-            for (DigestKind kind : AllDigestKinds)
-                all += DigestOfFile(kind, name) + "|";
-            answer->set_value(all);
-        });
-        if (digests.wait_for(20s) != std::future_status::ready) {
-            asking.detach();
-            ADD_FAILURE() << name << " is read: its digest waits";
-            continue;
-        }
-        asking.join();
-        EXPECT_EQ(digests.get(), "||00000000||"); // MD5, SHA1, CRC32, SHA256
+        const std::optional<std::string> digests = DigestsWithin(name, 20000);
+        ASSERT_TRUE(digests.has_value()) << "the digest of " << name << " is still reading";
+        EXPECT_EQ(*digests, "||00000000||"); // MD5, SHA1, CRC32, SHA256
         EXPECT_EQ(QueryFileSize(name), -1);
         EXPECT_FALSE(WriteReportFile(name, "report"));
     }

@@ -7,7 +7,7 @@
 
 namespace support {
 
-HoldingProcess::HoldingProcess(const std::string& file, int flags) {
+HoldingProcess::HoldingProcess(const std::string& file, int flags, unsigned patience) {
     int ready[2];
     int finish[2];
     if (pipe(ready) != 0)
@@ -23,7 +23,10 @@ HoldingProcess::HoldingProcess(const std::string& file, int flags) {
         // Only system calls in the child of a threaded process.
         close(ready[0]);
         close(finish[1]);
+        // SIGALRM's default action ends a child still waiting.
+        alarm(patience);
         const int fd = open(name, flags);
+        alarm(0);
         const char opened = fd >= 0 ? '1' : '0';
         (void)!write(ready[1], &opened, 1);
         char ignored;

@@ -1,6 +1,6 @@
 #pragma once
 // Another process that opens a file with the given open(2) flags and holds it open while the object
-// lives.
+// lives. With patience, an open still waiting after that many seconds is given up.
 
 #include <string>
 #include <sys/types.h>
@@ -9,7 +9,7 @@ namespace support {
 
 class HoldingProcess {
   public:
-    HoldingProcess(const std::string& file, int flags);
+    HoldingProcess(const std::string& file, int flags, unsigned patience = 0);
     ~HoldingProcess();
     HoldingProcess(const HoldingProcess&) = delete;
     HoldingProcess& operator=(const HoldingProcess&) = delete;

@@ -7,10 +7,10 @@
 
 namespace support {
 
-OpenGate::OpenGate(const std::string& file) {
+OpenGate::OpenGate(const std::string& file, Holds holds) {
     group_ = fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
-    if (group_ >= 0 &&
-        fanotify_mark(group_, FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, file.c_str()) != 0) {
+    const auto events = holds == Holds::Opens ? FAN_OPEN_PERM : FAN_ACCESS_PERM;
+    if (group_ >= 0 && fanotify_mark(group_, FAN_MARK_ADD, events, AT_FDCWD, file.c_str()) != 0) {
         close(group_);
         group_ = -1;
     }

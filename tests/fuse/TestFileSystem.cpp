@@ -1,0 +1,154 @@
+// A small file system for the tests, mounted with libfuse: files whose reads fail, and files that
+// change under a reader as a writer on another host would change them, with no local writer to
+// break a lease. Run in the foreground; it unmounts when it ends (SIGTERM, or its parent's death
+// through auto_unmount).
+//
+//   velorin_test_fs MOUNTPOINT
+//
+// Every file holds ByteAt(i) for i < its size (the tests compute the same bytes).
+//   whole.bin      served as it is
+//   fails.bin      a read that covers FailAt fails with EIO
+//   grows.bin      after the first read of each open: 4096 bytes longer, both times a second later
+//   rewritten.bin  after the first read: other bytes, both times a nanosecond later, same size
+//   rechanged.bin  after the first read: other bytes, only the change time a nanosecond later
+
+#define FUSE_USE_VERSION 31
+
+#include "TestFileSystem.h"
+
+#include <fuse.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/prctl.h>
+
+namespace {
+
+struct Change {
+    std::size_t grow = 0;
+    long modifiedNs = 0;
+    long changedNs = 0;
+};
+
+struct File {
+    const char* name;
+    Change change;
+    bool changed = false; // since its last open
+};
+
+File files[] = {
+    {"whole.bin", {}},
+    {"fails.bin", {}},
+    {"grows.bin", {4096, 1000000000, 1000000000}},
+    {"rewritten.bin", {0, 1, 1}},
+    {"rechanged.bin", {0, 0, 1}},
+};
+
+File* Find(const char* path) {
+    for (File& file : files)
+        if (path[0] == '/' && std::strcmp(path + 1, file.name) == 0)
+            return &file;
+    return nullptr;
+}
+
+timespec Plus(long nanoseconds) {
+    timespec at{testfs::BaseTime, testfs::BaseTimeNs + nanoseconds};
+    at.tv_sec += at.tv_nsec / 1000000000;
+    at.tv_nsec %= 1000000000;
+    return at;
+}
+
+int GetAttributes(const char* path, struct stat* status, fuse_file_info*) {
+    std::memset(status, 0, sizeof *status);
+    if (std::strcmp(path, "/") == 0) {
+        status->st_mode = S_IFDIR | 0755;
+        status->st_nlink = 2;
+        return 0;
+    }
+    const File* file = Find(path);
+    if (file == nullptr)
+        return -ENOENT;
+    const Change now = file->changed ? file->change : Change{};
+    status->st_mode = S_IFREG | 0644;
+    status->st_nlink = 1;
+    status->st_size = static_cast<off_t>(testfs::Size + now.grow);
+    status->st_mtim = Plus(now.modifiedNs);
+    status->st_ctim = Plus(now.changedNs);
+    status->st_atim = Plus(0);
+    return 0;
+}
+
+int ReadDirectory(const char* path, void* into, fuse_fill_dir_t fill, off_t, fuse_file_info*,
+                  fuse_readdir_flags) {
+    if (std::strcmp(path, "/") != 0)
+        return -ENOENT;
+    fill(into, ".", nullptr, 0, fuse_fill_dir_flags{});
+    fill(into, "..", nullptr, 0, fuse_fill_dir_flags{});
+    for (const File& file : files)
+        fill(into, file.name, nullptr, 0, fuse_fill_dir_flags{});
+    return 0;
+}
+
+int Open(const char* path, fuse_file_info* info) {
+    File* file = Find(path);
+    if (file == nullptr)
+        return -ENOENT;
+    if ((info->flags & O_ACCMODE) != O_RDONLY)
+        return -EACCES;
+    file->changed = false;
+    // Every read reaches us, so a failure or a change is met where the test puts it.
+    info->direct_io = 1;
+    return 0;
+}
+
+int Read(const char* path, char* into, size_t size, off_t offset, fuse_file_info*) {
+    File* file = Find(path);
+    if (file == nullptr)
+        return -ENOENT;
+    const std::size_t at = static_cast<std::size_t>(offset);
+    if (file == &files[1] && at <= testfs::FailAt && testfs::FailAt - at < size)
+        return -EIO;
+    const std::size_t length = testfs::Size + (file->changed ? file->change.grow : 0);
+    const std::size_t count = at >= length ? 0 : std::min(size, length - at);
+    for (std::size_t i = 0; i < count; ++i)
+        into[i] = static_cast<char>(testfs::ByteAt(at + i) ^ (file->changed ? 0x5A : 0));
+    if (file->change.grow != 0 || file->change.modifiedNs != 0 || file->change.changedNs != 0)
+        file->changed = true;
+    return static_cast<int>(count);
+}
+
+void* Init(fuse_conn_info*, fuse_config* config) {
+    // Status straight from us at every look, as a network client without a cache would see it.
+    config->attr_timeout = 0;
+    config->entry_timeout = 0;
+    config->negative_timeout = 0;
+    config->direct_io = 1;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s MOUNTPOINT\n", argv[0]);
+        return 2;
+    }
+    // Ends with the test that started it, and unmounts then.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    fuse_operations operations{};
+    operations.getattr = GetAttributes;
+    operations.readdir = ReadDirectory;
+    operations.open = Open;
+    operations.read = Read;
+    operations.init = Init;
+    std::string program = argv[0];
+    char foreground[] = "-f", single[] = "-s", option[] = "-o";
+    char options[] = "auto_unmount,allow_other,fsname=velorin_test_fs";
+    char* arguments[] = {program.data(), foreground, single, option, options, argv[1], nullptr};
+    return fuse_main(6, arguments, &operations, nullptr);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the tests' file system serves (see TestFileSystem.cpp), for the tests that read it.
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+
+namespace testfs {
+
+inline constexpr std::size_t Size = (std::size_t{3} << 20) + 123;
+inline constexpr std::size_t FailAt = (std::size_t{1} << 20) + 12345;
+inline constexpr std::time_t BaseTime = 1577934245; // 2020-01-02 03:04:05 UTC
+inline constexpr long BaseTimeNs = 123456789;
+
+// Python: bytes((i * 7 + i // 4096) % 251 for i in range(size))
+inline unsigned char ByteAt(std::size_t i) {
+    return static_cast<unsigned char>((i * 7 + i / 4096) % 251);
+}
+
+inline std::string Content() {
+    std::string bytes(Size, '\0');
+    for (std::size_t i = 0; i < Size; ++i)
+        bytes[i] = static_cast<char>(ByteAt(i));
+    return bytes;
+}
+
+} // namespace testfs

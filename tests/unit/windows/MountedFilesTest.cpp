@@ -1,0 +1,47 @@
+// ReadFile failing in the middle of a file: a file of the tests' own file system (a FUSE mount on
+// the Linux host, reached through Wine's Z: drive) whose read fails with EIO at a chosen place.
+// Run by mounted_files.sh, which mounts it and names the folder in VELORIN_TEST_MOUNT; the main
+// run of the suite leaves these out.
+
+#include "compute/DigestEngine.h"
+
+#include "../../fuse/TestFileSystem.h"
+#include "support/KnownDigests.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace support;
+
+class WindowsMountedFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* folder = std::getenv("VELORIN_TEST_MOUNT");
+        if (folder == nullptr || *folder == '\0') {
+            std::fprintf(stderr, "\n*** MOUNTED FILE TESTS NOT RUN: no VELORIN_TEST_MOUNT ***\n\n");
+            GTEST_SKIP() << "no VELORIN_TEST_MOUNT";
+        }
+        mount = folder;
+    }
+    std::string mount;
+};
+
+TEST_F(WindowsMountedFiles, ReadFailingInTheMiddleGivesTheFailureResult) {
+    for (DigestKind kind : AllDigestKinds)
+        EXPECT_EQ(DigestOfFile(kind, mount + "\\fails.bin"), UnopenedText(kind))
+            << "kind " << static_cast<int>(kind);
+}
+
+TEST_F(WindowsMountedFiles, FileServedWholeGivesItsDigest) {
+    const std::string content = testfs::Content();
+    for (DigestKind kind : AllDigestKinds)
+        EXPECT_EQ(DigestOfFile(kind, mount + "\\whole.bin"), DigestOfBytes(kind, content))
+            << "kind " << static_cast<int>(kind);
+}
+
+} // namespace
