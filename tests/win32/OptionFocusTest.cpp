@@ -72,6 +72,30 @@ TEST_F(OptionFocus, ReachedByTabItsClickLeavesTheKindAsItWas) {
     EXPECT_EQ(SendMessageW(GetDlgItem(window, sha1), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(GetOptionState(md5), 1);
     EXPECT_EQ(GetOptionState(sha1), 0);
+
+    // A click of the user's own still chooses, and is reported.
+    SendMessageW(GetDlgItem(window, sha1), BM_CLICK, 0, 0);
+    EXPECT_EQ(GetOptionState(sha1), 1);
+    EXPECT_EQ(GetOptionState(md5), 0);
+    // Every report so far, up to a close request queued behind them.
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    int optionReports = 0;
+    for (WindowEvent event = WaitEvent(); event.kind != EventKind::CloseRequest;
+         event = WaitEvent())
+        if (event.kind == EventKind::ControlEvent &&
+            (event.control == md5 || event.control == sha1)) {
+            ++optionReports;
+            EXPECT_EQ(event.control, sha1);
+            EXPECT_EQ(event.notification, BN_CLICKED);
+        }
+    EXPECT_EQ(optionReports, 1);
+
+    // Shift+Tab back onto Md5Option, now not selected: its click leaves SHA1.
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(PreviousControlCommand, 1), 0);
+    ASSERT_EQ(GetFocus(), GetDlgItem(window, md5));
+    ASSERT_EQ(ClicksOnFocus, 2) << "the focus gain reported no click";
+    EXPECT_EQ(GetOptionState(sha1), 1);
+    EXPECT_EQ(GetOptionState(md5), 0);
 }
 
 } // namespace
