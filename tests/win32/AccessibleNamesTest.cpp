@@ -4,6 +4,7 @@
 
 #include "platform/win32/Win32Window.h"
 #include "seam/WindowSystem.h"
+#include "tests/win32/RecordingFactory.h"
 
 #include <gtest/gtest.h>
 #include <oleacc.h>
@@ -131,29 +132,7 @@ class RecordingService final : public IAccPropServices {
     ULONG references_ = 1;
 };
 
-class RecordingServiceFactory final : public IClassFactory {
-  public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-        if (outer != nullptr)
-            return CLASS_E_NOAGGREGATION;
-        auto* service = new RecordingService;
-        const HRESULT result = service->QueryInterface(iid, object);
-        service->Release();
-        return result;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
-RecordingServiceFactory Factory;
+RecordingFactory<RecordingService> Factory;
 
 // InputArea's label, "字符串" and the full-width colon, the way the window shows it.
 const std::wstring InputLabelShown = L"\u5B57\u7B26\u4E32\uFF1A";

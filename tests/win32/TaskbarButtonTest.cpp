@@ -3,6 +3,7 @@
 
 #include "platform/win32/TaskbarButton.h"
 #include "seam/TaskbarProgress.h"
+#include "tests/win32/RecordingFactory.h"
 
 #include <gtest/gtest.h>
 #include <shobjidl.h>
@@ -90,29 +91,7 @@ class RecordingTaskbar final : public ITaskbarList3 {
     ULONG references_ = 1;
 };
 
-class RecordingTaskbarFactory final : public IClassFactory {
-  public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-        if (outer != nullptr)
-            return CLASS_E_NOAGGREGATION;
-        auto* taskbar = new RecordingTaskbar;
-        const HRESULT result = taskbar->QueryInterface(iid, object);
-        taskbar->Release();
-        return result;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
-RecordingTaskbarFactory Factory;
+RecordingFactory<RecordingTaskbar> Factory;
 
 LRESULT CALLBACK TestWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (HandleTaskbarMessage(window, message, wParam))
