@@ -24,6 +24,8 @@ std::string_view DigestCaption(std::string_view hash) {
         return Md5Caption;
     case 40:
         return Sha1Caption;
+    case 64:
+        return Sha256Caption;
     default:
         return {};
     }
