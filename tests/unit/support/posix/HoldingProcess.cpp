@@ -1,6 +1,8 @@
 #include "support/posix/HoldingProcess.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +41,12 @@ HoldingProcess::HoldingProcess(const std::string& file, int flags, unsigned pati
     close(finish[0]);
     finish_ = finish[1];
     char opened = '0';
+    // Waiting in poll() rather than read(): a lease-break signal that comes meanwhile must reach
+    // its handler at once, and ThreadSanitizer holds a signal back until the thread leaves a call
+    // it does not count as blocking, such as read().
+    pollfd answer{ready[0], POLLIN, 0};
+    while (pid_ > 0 && poll(&answer, 1, -1) < 0 && errno == EINTR) {
+    }
     if (pid_ > 0 && read(ready[0], &opened, 1) == 1)
         holding_ = opened == '1';
     close(ready[0]);
