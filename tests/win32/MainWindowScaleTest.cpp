@@ -134,11 +134,10 @@ BOOL WINAPI RecordNonClientScaling(HWND window) {
     return TRUE;
 }
 
-class MainWindowScale : public testing::Test {
+class MainWindowScale : public MainWindowTest {
   protected:
-    static void SetUpTestSuite() { PrepareLayerOnce(); }
     void TearDown() override {
-        DestroyMainWindow();
+        MainWindowTest::TearDown();
         RestoreSystemFunctions();
     }
 };

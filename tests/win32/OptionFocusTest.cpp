@@ -42,11 +42,7 @@ LRESULT CALLBACK OnCreation(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-class OptionFocus : public testing::Test {
-  protected:
-    static void SetUpTestSuite() { PrepareLayerOnce(); }
-    void TearDown() override { DestroyMainWindow(); }
-};
+using OptionFocus = MainWindowTest;
 
 TEST_F(OptionFocus, ReachedByTabItsClickLeavesTheKindAsItWas) {
     const WindowTable table = ReadWindowTable();

@@ -11,11 +11,7 @@
 
 namespace {
 
-class TypedText : public testing::Test {
-  protected:
-    static void SetUpTestSuite() { PrepareLayerOnce(); }
-    void TearDown() override { DestroyMainWindow(); }
-};
+using TypedText = MainWindowTest;
 
 TEST_F(TypedText, CharactersWithALookAlikeAreQuestionMarks) {
     const WindowTable table = ReadWindowTable();

@@ -67,11 +67,7 @@ double MeanDifference(const std::vector<std::uint8_t>& a, const std::vector<std:
     return sum / static_cast<double>(a.size());
 }
 
-class WindowIcons : public testing::Test {
-  protected:
-    static void SetUpTestSuite() { PrepareLayerOnce(); }
-    void TearDown() override { DestroyMainWindow(); }
-};
+using WindowIcons = MainWindowTest;
 
 TEST_F(WindowIcons, AtEveryScaleAreTheDrawingAtTheirSize) {
     ASSERT_TRUE(BuildMainWindow());
