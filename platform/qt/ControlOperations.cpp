@@ -1,6 +1,7 @@
 #include "seam/WindowSystem.h"
 
 #include "platform/qt/EventQueue.h"
+#include "platform/qt/ResultAnnouncement.h"
 #include "platform/qt/TextEdge.h"
 #include "platform/qt/UiThread.h"
 #include "platform/qt/WindowWidgets.h"
@@ -36,6 +37,8 @@ void SetControlText(int control, std::string_view text) {
             inputArea->setPlainText(InputAreaTextFromCp936(text));
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             edit->setText(QStringFromCp936(text));
+            if (control == HashField)
+                AnnounceHashFieldText(edit->text());
             PostControlEvent(control, TextChangedNotification);
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             button->setText(QStringFromCp936(text));

@@ -5,6 +5,7 @@
 #include "platform/qt/ControlWatch.h"
 #include "platform/qt/EventQueue.h"
 #include "platform/qt/OptionLook.h"
+#include "platform/qt/ResultAnnouncement.h"
 #include "platform/qt/SingleLineEdit.h"
 #include "platform/qt/TextEdge.h"
 #include "platform/qt/WindowWidgets.h"
@@ -261,6 +262,7 @@ bool BuildMainWindow() {
     }
     NameFieldsByTheirLabels();
     WatchControls(window);
+    WatchFocusForAnnouncements(window);
     HoldInputBehindReports(window);
     return true;
 }

@@ -19,6 +19,11 @@ class DragSource : public QWidget {
         setWindowTitle(QStringLiteral("e2e drag source"));
         setFixedSize(120, 80);
         move(20, 20);
+        // E2E_DRAG_WITHOUT_FOCUS: pressed, it leaves the focus where it is, as a panel or a dock.
+        if (qEnvironmentVariableIsSet("E2E_DRAG_WITHOUT_FOCUS")) {
+            setAttribute(Qt::WA_ShowWithoutActivating);
+            setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        }
     }
 
   protected:

@@ -7,8 +7,9 @@
   accessible_tree.py text PID CONTROL WINDOW_TABLE
       The control's text through AT-SPI's text interface.
   accessible_tree.py watch PID SECONDS
-      Prints "name<TAB>text" for each text inserted into a control until the time is up, as a
-      screen reader that follows the field hears it.
+      Until the time is up prints "insert<TAB>name<TAB>text" for each text inserted into a control
+      (what a reader that follows the field hears) and "description<TAB>name<TAB>text" for each new
+      description of a control (what Orca speaks of the focused control).
 
 Exit 2 when the program's window is not on the accessibility bus (yet).
 """
@@ -115,12 +116,18 @@ def text(pid, control, window_table):
 def watch(pid, seconds):
     main_window(pid)  # the program is there before the watch begins
 
+    kinds = {"object:text-changed:insert": "insert",
+             "object:property-change:accessible-description": "description"}
+
     def heard(event):
         if event.source.get_process_id() == pid:
-            print("%s\t%s" % (event.source.get_name(), event.any_data), flush=True)
+            # A description that is no text (an object) is nothing a reader can speak.
+            said = event.any_data if isinstance(event.any_data, str) else "<%s>" % type(event.any_data).__name__
+            print("%s\t%s\t%s" % (kinds[event.type], event.source.get_name(), said), flush=True)
 
     listener = Atspi.EventListener.new(heard)
-    listener.register("object:text-changed:insert")
+    for kind in kinds:
+        listener.register(kind)
     print("listening", flush=True)
     loop = GLib.MainLoop()
     GLib.timeout_add(int(seconds * 1000), loop.quit)
