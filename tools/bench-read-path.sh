@@ -16,7 +16,14 @@ engine=$build/bench/bench_read_path
 kinds=(md5 sha1 crc32 sha256)
 
 folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
+# A Wine server this run started ends with it, not a minute later under the next benchmark.
+finish() {
+    rm -rf "$folder"
+    if [ -n "${VELORIN_WINESERVER_STARTED:-}" ]; then
+        wineserver -k 2>/dev/null || true
+    fi
+}
+trap finish EXIT
 file=$folder/one-gibibyte.bin
 head -c 1G /dev/urandom >"$file"
 # Written back now, not by the kernel's flusher in the middle of a measurement.
