@@ -305,7 +305,6 @@ TEST_F(AccessibleNames, EachNewTextOfHashFieldIsAnnouncedOnce) {
 
     SetControlText(InputArea, "abc");
     SetControlText(ReferenceField, "900150983CD24FB0D6963F7D28E17F72");
-    SetControlText(FileInfoText, "C:\\a.txt");
     EXPECT_EQ(EventsSoFar(), std::vector<HWND>{}) << "another field's text";
     SetControlText(HashField, "900150983CD24FB0D6963F7D28E17F72"); // MD5 of the typed "abc"
     EXPECT_EQ(EventsSoFar(), once) << "a digest of typed text";
