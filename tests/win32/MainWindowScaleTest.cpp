@@ -121,6 +121,13 @@ void ExpectLaidOutFor(HWND window, UINT dpi, const WindowTable& table) {
     }
 }
 
+int Width(const RECT& rect) {
+    return rect.right - rect.left;
+}
+int Height(const RECT& rect) {
+    return rect.bottom - rect.top;
+}
+
 enum class WhileScaled { Shown, Minimised };
 
 // Moves through every DPI a monitor may have, each change from the one before. A minimised
@@ -142,13 +149,26 @@ void ExpectEveryScale(WhileScaled state = WhileScaled::Shown) {
         RECT suggested = SuggestedRect(window, from, dpi);
         SendMessageW(window, DpiChanged, MAKEWPARAM(dpi, dpi),
                      reinterpret_cast<LPARAM>(&suggested));
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
         if (state == WhileScaled::Minimised) {
+            ASSERT_TRUE(GetWindowPlacement(window, &placement));
             ShowWindow(window, SW_RESTORE);
             ASSERT_FALSE(IsIconic(window));
             suggested = before;
         }
         RECT outer{};
         GetWindowRect(window, &outer);
+        if (state == WhileScaled::Minimised && dpi != from) {
+            // Already while minimised, the place to restore to is nearer the new size than the
+            // old: what Windows' restoring shows, and is no more than mended by the window after.
+            const RECT& restored = placement.rcNormalPosition;
+            EXPECT_EQ(restored.left, before.left);
+            EXPECT_EQ(restored.top, before.top);
+            EXPECT_LT(std::abs(Width(restored) - Width(outer)), std::abs(Width(before) - Width(outer)));
+            EXPECT_LT(std::abs(Height(restored) - Height(outer)),
+                      std::abs(Height(before) - Height(outer)));
+        }
         EXPECT_EQ(outer.left, suggested.left);
         EXPECT_EQ(outer.top, suggested.top);
         ExpectLaidOutFor(window, dpi, table);
