@@ -2,8 +2,7 @@
 
 namespace {
 
-constexpr ZoneFunctions SystemZone = {GetDynamicTimeZoneInformation,
-                                      GetTimeZoneInformationForYear};
+constexpr ZoneFunctions SystemZone = {GetDynamicTimeZoneInformation, GetTimeZoneInformationForYear};
 ZoneFunctions Zone = SystemZone;
 
 bool WithRulesOf(USHORT year, DYNAMIC_TIME_ZONE_INFORMATION& zone, const SYSTEMTIME& universal,

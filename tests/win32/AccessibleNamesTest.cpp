@@ -204,8 +204,8 @@ template <class Condition> bool HandleMessagesUntil(Condition condition) {
 std::vector<HWND> EventsSoFar() {
     const HWND marker = GetDesktopWindow();
     NotifyWinEvent(LiveRegionChanged, marker, OBJID_CLIENT, CHILDID_SELF);
-    const bool arrived = HandleMessagesUntil(
-        [&] { return !LiveEvents.empty() && LiveEvents.back() == marker; });
+    const bool arrived =
+        HandleMessagesUntil([&] { return !LiveEvents.empty() && LiveEvents.back() == marker; });
     EXPECT_TRUE(arrived) << "the marker event never arrived";
     std::vector<HWND> events = std::move(LiveEvents);
     LiveEvents.clear();

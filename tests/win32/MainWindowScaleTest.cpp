@@ -165,7 +165,8 @@ void ExpectEveryScale(WhileScaled state = WhileScaled::Shown) {
             const RECT& restored = placement.rcNormalPosition;
             EXPECT_EQ(restored.left, before.left);
             EXPECT_EQ(restored.top, before.top);
-            EXPECT_LT(std::abs(Width(restored) - Width(outer)), std::abs(Width(before) - Width(outer)));
+            EXPECT_LT(std::abs(Width(restored) - Width(outer)),
+                      std::abs(Width(before) - Width(outer)));
             EXPECT_LT(std::abs(Height(restored) - Height(outer)),
                       std::abs(Height(before) - Height(outer)));
         }

@@ -58,7 +58,8 @@ LRESULT CALLBACK OnSentMessage(int code, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(OptionFocus, EachOptionIsToldNotToClickOnItsFocusGain) {
     ToldNotToClick.clear();
-    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, OnSentMessage, nullptr, GetCurrentThreadId());
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, OnSentMessage, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     const bool built = BuildMainWindow();
     UnhookWindowsHookEx(hook);

@@ -32,7 +32,7 @@ constexpr SYSTEMTIME SundayOf(WORD month, WORD week) {
 struct YearRules {
     const wchar_t* zone;
     USHORT firstYear;
-    LONG bias; // minutes west of UTC
+    LONG bias;                             // minutes west of UTC
     SYSTEMTIME standardFrom, daylightFrom; // no daylight saving time where both are zero
 };
 
