@@ -13,6 +13,7 @@
 #include <oleacc.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +28,12 @@ struct Call {
     DWORD child;
     std::wstring text;
     LONG value = 0; // of a property set as a number
+    bool operator==(const Call&) const = default;
 };
+void PrintTo(const Call& call, std::ostream* out) {
+    *out << call.what << " on " << call.window << " (" << call.object << ", " << call.child << ") "
+         << std::string(call.text.begin(), call.text.end()) << " " << call.value;
+}
 struct Recording {
     std::vector<Call> calls;
     int alive = 0; // services made and not yet released
@@ -153,26 +159,20 @@ class RecordingService final : public IAccPropServices {
 
 RecordingFactory<RecordingService> Factory;
 
-// A system without the annotation service: it cannot be made.
-class NoService final : public IClassFactory {
+// A system without the annotation service: what is made in its place answers to nothing.
+class NoService final : public IUnknown {
   public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
         *object = nullptr;
         return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID, void** object) override {
-        *object = nullptr;
-        return REGDB_E_CLASSNOTREG;
+    ULONG STDMETHODCALLTYPE Release() override {
+        delete this;
+        return 0;
     }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 };
-NoService Refusing;
+RecordingFactory<NoService> Refusing;
 
 // InputArea's label, "字符串" and the full-width colon, the way the window shows it.
 const std::wstring InputLabelShown = L"\u5B57\u7B26\u4E32\uFF1A";
@@ -267,31 +267,17 @@ TEST_F(AccessibleNames, InputAreaNamedAndHashFieldLiveUntilTheWindowGoes) {
     ASSERT_NE(hashField, nullptr);
 
     // HashField and ReferenceField come right after their labels: the system names them itself.
-    ASSERT_EQ(Recorded.calls.size(), 2u);
-    const Call& named = Recorded.calls[0];
-    EXPECT_EQ(named.what, "set name");
-    EXPECT_EQ(named.window, inputArea);
-    EXPECT_EQ(named.object, static_cast<DWORD>(OBJID_CLIENT));
-    EXPECT_EQ(named.child, static_cast<DWORD>(CHILDID_SELF));
-    EXPECT_EQ(named.text, InputLabelShown);
-    const Call& live = Recorded.calls[1];
-    EXPECT_EQ(live.what, "set live setting");
-    EXPECT_EQ(live.window, hashField);
-    EXPECT_EQ(live.object, static_cast<DWORD>(OBJID_CLIENT));
-    EXPECT_EQ(live.child, static_cast<DWORD>(CHILDID_SELF));
-    EXPECT_EQ(live.value, Polite);
+    const DWORD client = static_cast<DWORD>(OBJID_CLIENT);
+    const DWORD self = static_cast<DWORD>(CHILDID_SELF);
+    std::vector<Call> expected{{"set name", inputArea, client, self, InputLabelShown, 0},
+                               {"set live setting", hashField, client, self, {}, Polite}};
+    EXPECT_EQ(Recorded.calls, expected);
     EXPECT_EQ(Recorded.alive, 1);
 
     DestroyMainWindow();
-    ASSERT_EQ(Recorded.calls.size(), 4u);
-    EXPECT_EQ(Recorded.calls[2].what, "clear name");
-    EXPECT_EQ(Recorded.calls[2].window, inputArea);
-    EXPECT_EQ(Recorded.calls[3].what, "clear live setting");
-    EXPECT_EQ(Recorded.calls[3].window, hashField);
-    for (std::size_t i = 2; i < 4; ++i) {
-        EXPECT_EQ(Recorded.calls[i].object, static_cast<DWORD>(OBJID_CLIENT));
-        EXPECT_EQ(Recorded.calls[i].child, static_cast<DWORD>(CHILDID_SELF));
-    }
+    expected.push_back({"clear name", inputArea, client, self, {}, 0});
+    expected.push_back({"clear live setting", hashField, client, self, {}, 0});
+    EXPECT_EQ(Recorded.calls, expected);
     EXPECT_EQ(Recorded.alive, 0) << "the service is released at shutdown";
 }
 
