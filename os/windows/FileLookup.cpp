@@ -1,5 +1,6 @@
 #include "seam/FileLookup.h"
 
+#include "os/windows/LocalTime.h"
 #include "os/windows/WideText.h"
 
 #include <windows.h>
@@ -27,13 +28,12 @@ bool FindEntry(const std::wstring& name, WIN32_FIND_DATAW& entry) {
     return true;
 }
 
-// With the zone's daylight-saving rule for that date, as Explorer shows it: FileTimeToLocalFileTime
-// would apply today's offset to every date.
+// With the zone's offset for that date, as Explorer shows it: FileTimeToLocalFileTime would apply
+// today's offset to every date.
 LocalDateTime LocalDateTimeOf(const FILETIME& universal) {
     SYSTEMTIME fields{};
     SYSTEMTIME local{};
-    if (!FileTimeToSystemTime(&universal, &fields) ||
-        !SystemTimeToTzSpecificLocalTime(nullptr, &fields, &local))
+    if (!FileTimeToSystemTime(&universal, &fields) || !LocalTimeOf(fields, local))
         return ZeroDate;
     return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
 }

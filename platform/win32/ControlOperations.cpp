@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Window.h"
 
+#include "platform/win32/AccessibleNames.h"
 #include "seam/WindowSystem.h"
 
 #include <climits>
@@ -40,8 +41,16 @@ void SetControlText(int control, std::string_view text) {
         if (handle == nullptr)
             return;
         const std::wstring wide = WideFromCp936(text);
-        // "\r", "\n" and "\r\n" are each one line break; "\r\n" is the form every rich edit takes.
-        SetWindowTextW(handle, control == InputArea ? WithCrLfBreaks(wide).c_str() : wide.c_str());
+        if (control == InputArea) {
+            // "\r", "\n" and "\r\n" are each one line break; "\r\n" is the form every rich edit
+            // takes.
+            SetWindowTextW(handle, WithCrLfBreaks(wide).c_str());
+            return;
+        }
+        // A text set again unchanged is no news to announce.
+        const bool changed = WindowText(handle) != wide;
+        if (SetWindowTextW(handle, wide.c_str()) && changed)
+            AnnounceLiveText(handle);
     });
 }
 

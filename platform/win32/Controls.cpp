@@ -103,6 +103,11 @@ void PrepareControl(HWND handle, const ControlSpec& spec) {
     case ControlKind::SingleLineEdit:
         SendMessageW(handle, EM_SETLIMITTEXT, 0, 0); // as much as an edit can hold
         break;
+    case ControlKind::OptionButton:
+        // Windows' own switch against the click an option reports when it gains the focus; the
+        // subclass's guard stays for systems that ignore it.
+        SendMessageW(handle, BM_SETDONTCLICK, TRUE, 0);
+        break;
     default:
         break;
     }

@@ -23,6 +23,9 @@ constexpr WORD IconResource = 1;
 constexpr UINT DpiChangedMessage = 0x02E0; // WM_DPICHANGED, newer than Windows 7's headers
 
 HWND TheMainWindow = nullptr; // UI thread only
+// The DPI whose client area a window minimised through a change of scale is checked for once it
+// is restored; 0 when none is due. UI thread only.
+UINT RestoreDpi = 0;
 
 // A rich edit of version 2.0 or later sends EN_UPDATE whatever its event mask: only its focus and
 // its limits are reports of InputArea. Every other control reports every notification.
@@ -75,11 +78,44 @@ void FitClientArea(HWND window, int left, int top, UINT dpi) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A minimised window has no client area to measure and its suggested rectangle is the icon's: the
+// place it is restored to gets the outer size of the new scale instead, at its own top-left.
+void FitRestoredPlace(HWND window, UINT dpi) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window, &placement))
+        return;
+    const RECT outer = OuterRectForClient(MainWindowStyle, ScaledToDpi(ClientWidth, dpi),
+                                          ScaledToDpi(ClientHeight, dpi), dpi);
+    RECT& restored = placement.rcNormalPosition;
+    restored.right = restored.left + (outer.right - outer.left);
+    restored.bottom = restored.top + (outer.bottom - outer.top);
+    // Still minimised, and not brought forward by it.
+    placement.showCmd = SW_SHOWMINNOACTIVE;
+    SetWindowPlacement(window, &placement);
+}
+
+// The frame of the restored place was computed, not measured: measured now, and mended where it
+// does not scale as computed (Windows before 10 1607).
+void OnRestored(HWND window) {
+    const UINT dpi = RestoreDpi;
+    RestoreDpi = 0;
+    RECT outer{};
+    if (dpi != 0 && GetWindowRect(window, &outer))
+        FitClientArea(window, outer.left, outer.top, dpi);
+}
+
 // Moved to a monitor of another scale: the top-left Windows suggests, and everything scaled. Its
 // suggested size is the old outer size scaled, a few pixels off, since a frame does not scale
 // linearly.
 void OnDpiChanged(HWND window, UINT dpi, const RECT& suggested) {
-    FitClientArea(window, suggested.left, suggested.top, dpi);
+    if (IsIconic(window)) {
+        FitRestoredPlace(window, dpi);
+        RestoreDpi = dpi;
+    } else {
+        RestoreDpi = 0;
+        FitClientArea(window, suggested.left, suggested.top, dpi);
+    }
     LayOutControls(dpi);
     SetWindowIcons(window, dpi);
 }
@@ -117,6 +153,10 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     }
     case WM_SETFOCUS:
         PassFocusOn();
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_RESTORED && RestoreDpi != 0)
+            OnRestored(window);
         return 0;
     case DpiChangedMessage:
         OnDpiChanged(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -192,7 +232,7 @@ bool BuildMainWindow() {
     SetWindowIcons(window, dpi);
     ShowWindow(window, SW_SHOWNORMAL);
     CreateControls(window);
-    AnnotateFieldNames();
+    AnnotateFields();
     LayOutControls(dpi);
     CreateAccelerators();
     return true;
@@ -216,10 +256,11 @@ void DestroyMainWindow() {
     // Forgotten first: the reports the controls make while they go are nobody's, and a worker's
     // later call finds no control.
     TheMainWindow = nullptr;
+    RestoreDpi = 0;
     ForgetControls();
     NoteFocusedControl(-1);
     DestroyAccelerators();
-    ClearFieldNames();
+    ClearFieldAnnotations();
     if (window != nullptr)
         DestroyWindow(window);
     ReleaseControlFonts();

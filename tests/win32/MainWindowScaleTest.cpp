@@ -10,7 +10,9 @@
 #include "WindowTable.h"
 
 #include <gtest/gtest.h>
+#include <richedit.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,21 @@ SIZE TextExtent(HWND control) {
     return extent;
 }
 
+// The rich edit's face and height, in twips of the screen's DPI, for what it shows and what is
+// typed into it.
+void ExpectCharacterFormat(HWND richEdit, const wchar_t* face, int pixelHeight) {
+    const int twipsPerPixel = 1440 / ScreenDpi();
+    for (const WPARAM which : {WPARAM{SCF_DEFAULT}, WPARAM{SCF_SELECTION}}) {
+        SCOPED_TRACE(which == SCF_DEFAULT ? "default format" : "format of the text");
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof format;
+        SendMessageW(richEdit, EM_GETCHARFORMAT, which, reinterpret_cast<LPARAM>(&format));
+        ASSERT_TRUE(format.dwMask & CFM_SIZE);
+        EXPECT_NEAR(format.yHeight, std::abs(pixelHeight) * 1440 / ScreenDpi(), twipsPerPixel);
+        EXPECT_EQ(std::wstring(format.szFaceName), std::wstring(face));
+    }
+}
+
 // What Windows suggests: the outer rectangle scaled by the change of DPI, at the same top-left.
 RECT SuggestedRect(HWND window, UINT from, UINT to) {
     RECT outer{};
@@ -86,8 +103,10 @@ void ExpectLaidOutFor(HWND window, UINT dpi, const WindowTable& table) {
         EXPECT_NEAR(place.right - place.left, Scaled(spec.width, dpi), 1);
         EXPECT_NEAR(place.bottom - place.top, Scaled(spec.height, dpi), 1);
         // The rich edit keeps its font as a character format, not for WM_GETFONT.
-        if (spec.kind == "richedit")
+        if (spec.kind == "richedit") {
+            ExpectCharacterFormat(control, stock.lfFaceName, fontHeight);
             continue;
+        }
         EXPECT_NEAR(FontOf(control).lfHeight, fontHeight, 1);
         const SIZE text = TextExtent(control);
         int room = place.right - place.left;
@@ -102,19 +121,55 @@ void ExpectLaidOutFor(HWND window, UINT dpi, const WindowTable& table) {
     }
 }
 
-// Moves through every DPI a monitor may have, each change from the one before.
-void ExpectEveryScale() {
+int Width(const RECT& rect) {
+    return rect.right - rect.left;
+}
+int Height(const RECT& rect) {
+    return rect.bottom - rect.top;
+}
+
+enum class WhileScaled { Shown, Minimised };
+
+// Moves through every DPI a monitor may have, each change from the one before. A minimised
+// window is restored after each change: at its place from before, with the new scale's size.
+void ExpectEveryScale(WhileScaled state = WhileScaled::Shown) {
     const WindowTable table = ReadWindowTable();
     ASSERT_FALSE(table.controls.empty()) << VELORIN_WINDOW_TABLE;
     ASSERT_TRUE(BuildMainWindow());
     const HWND window = MainWindowHandle();
     UINT from = static_cast<UINT>(ScreenDpi());
     for (const UINT dpi : {96u, 120u, 144u, 192u, 96u}) {
+        RECT before{};
+        GetWindowRect(window, &before);
+        if (state == WhileScaled::Minimised) {
+            ShowWindow(window, SW_MINIMIZE);
+            ASSERT_TRUE(IsIconic(window));
+        }
+        // For a minimised window Windows scales the icon's rectangle.
         RECT suggested = SuggestedRect(window, from, dpi);
         SendMessageW(window, DpiChanged, MAKEWPARAM(dpi, dpi),
                      reinterpret_cast<LPARAM>(&suggested));
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        if (state == WhileScaled::Minimised) {
+            ASSERT_TRUE(GetWindowPlacement(window, &placement));
+            ShowWindow(window, SW_RESTORE);
+            ASSERT_FALSE(IsIconic(window));
+            suggested = before;
+        }
         RECT outer{};
         GetWindowRect(window, &outer);
+        if (state == WhileScaled::Minimised && dpi != from) {
+            // Already while minimised, the place to restore to is nearer the new size than the
+            // old: what Windows' restoring shows, and is no more than mended by the window after.
+            const RECT& restored = placement.rcNormalPosition;
+            EXPECT_EQ(restored.left, before.left);
+            EXPECT_EQ(restored.top, before.top);
+            EXPECT_LT(std::abs(Width(restored) - Width(outer)),
+                      std::abs(Width(before) - Width(outer)));
+            EXPECT_LT(std::abs(Height(restored) - Height(outer)),
+                      std::abs(Height(before) - Height(outer)));
+        }
         EXPECT_EQ(outer.left, suggested.left);
         EXPECT_EQ(outer.top, suggested.top);
         ExpectLaidOutFor(window, dpi, table);
@@ -151,6 +206,16 @@ TEST_F(MainWindowScale, LaidOutAgainForEveryDpiWithTheFunctionsOfWindows81) {
     for (const char* name : Windows10Functions)
         ReplaceSystemFunction(name, nullptr);
     ExpectEveryScale();
+}
+
+TEST_F(MainWindowScale, RestoredAtTheDpiItWasGivenWhileMinimisedWithTheFunctionsOfWindows10) {
+    ExpectEveryScale(WhileScaled::Minimised);
+}
+
+TEST_F(MainWindowScale, RestoredAtTheDpiItWasGivenWhileMinimisedWithTheFunctionsOfWindows81) {
+    for (const char* name : Windows10Functions)
+        ReplaceSystemFunction(name, nullptr);
+    ExpectEveryScale(WhileScaled::Minimised);
 }
 
 // Windows 8.1 tells a monitor's DPI only through shcore.dll: here its monitor is at 125 %.

@@ -1,5 +1,6 @@
 // An option button reached by Tab: Windows makes an option that gains the focus unselected report
-// a click (Wine does not), which is no click of the user. The buttons here are given that habit.
+// a click (Wine does not), which is no click of the user. Each option is told not to, and the
+// buttons here are given the habit anyway, to show the window's own guard.
 
 #include "platform/win32/Win32Window.h"
 #include "seam/WindowSystem.h"
@@ -8,6 +9,8 @@
 #include "WindowTable.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -43,6 +46,32 @@ LRESULT CALLBACK OnCreation(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 using OptionFocus = MainWindowTest;
+
+// The buttons told, by BM_SETDONTCLICK with TRUE, not to click on their focus gain.
+std::set<HWND> ToldNotToClick;
+LRESULT CALLBACK OnSentMessage(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT& sent = *reinterpret_cast<CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent.message == 0x00F8 && sent.wParam == TRUE) // BM_SETDONTCLICK
+        ToldNotToClick.insert(sent.hwnd);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(OptionFocus, EachOptionIsToldNotToClickOnItsFocusGain) {
+    ToldNotToClick.clear();
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, OnSentMessage, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const bool built = BuildMainWindow();
+    UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(built);
+    const WindowTable table = ReadWindowTable();
+    std::set<HWND> options;
+    for (const TableControl& control : table.controls)
+        if (control.kind == "option")
+            options.insert(GetDlgItem(MainWindowHandle(), control.id));
+    ASSERT_EQ(options.size(), 4u);
+    EXPECT_EQ(ToldNotToClick, options);
+}
 
 TEST_F(OptionFocus, ReachedByTabItsClickLeavesTheKindAsItWas) {
     const WindowTable table = ReadWindowTable();
