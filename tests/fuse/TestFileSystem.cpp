@@ -9,8 +9,10 @@
 //   whole.bin      served as it is
 //   fails.bin      a read that covers FailAt fails with EIO
 //   grows.bin      after the first read of each open: 4096 bytes longer, both times a second later
-//   rewritten.bin  after the first read: other bytes, both times a nanosecond later, same size
-//   rechanged.bin  after the first read: other bytes, only the change time a nanosecond later
+//   rewritten.bin  after the first read: other bytes, both times 100 ns later, same size
+//   rechanged.bin  after the first read: other bytes, only the change time 100 ns later
+// 100 ns is one tick of Windows' file times, the least change a reader on either system can see.
+// Every file may be opened for writing, as a local program holds a download open; writes fail.
 
 #define FUSE_USE_VERSION 31
 
@@ -45,8 +47,8 @@ File files[] = {
     {"whole.bin", {}},
     {"fails.bin", {}},
     {"grows.bin", {4096, 1000000000, 1000000000}},
-    {"rewritten.bin", {0, 1, 1}},
-    {"rechanged.bin", {0, 0, 1}},
+    {"rewritten.bin", {0, 100, 100}},
+    {"rechanged.bin", {0, 0, 100}},
 };
 
 File* Find(const char* path) {
@@ -99,7 +101,7 @@ int Open(const char* path, fuse_file_info* info) {
     if (file == nullptr)
         return -ENOENT;
     if ((info->flags & O_ACCMODE) != O_RDONLY)
-        return -EACCES;
+        return 0;
     file->changed = false;
     // Every read reaches us, so a failure or a change is met where the test puts it.
     info->direct_io = 1;
