@@ -80,8 +80,7 @@ TEST(LeaseBreakChaining, EarlierDispositionIsCalledOnlyWhenItIsAFunction) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Earlier& earlier : earlierDispositions)
         EXPECT_EXIT(std::_Exit(BreakALeaseAfter(earlier)), ::testing::ExitedWithCode(0), "")
-            << earlier.name << " (10: no sigaction, 11: no read, 12: no break seen, 13: the "
-                               "earlier handler was not heard)";
+            << earlier.name << " (10: no sigaction, 11: no read, 12: no break, 13: not heard)";
 }
 
 } // namespace

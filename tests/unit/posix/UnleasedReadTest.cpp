@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <optional>
 #include <linux/userfaultfd.h>
+#include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -68,15 +68,16 @@ class HeldWrite {
         uffdio_api api{UFFD_API, 0, {}};
         if (faults_ < 0 || ioctl(faults_, UFFDIO_API, &api) != 0)
             return;
-        void* region = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* region =
+            mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (region == MAP_FAILED)
             return;
         source_ = static_cast<char*>(region);
         bytes.copy(source_, page_);
         second_ = bytes.substr(page_);
         uffdio_register missing{{reinterpret_cast<unsigned long>(source_) + page_, page_},
-                                UFFDIO_REGISTER_MODE_MISSING, 0};
+                                UFFDIO_REGISTER_MODE_MISSING,
+                                0};
         fd_ = open(path.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd_ < 0 || ioctl(faults_, UFFDIO_REGISTER, &missing) != 0)
             return;
