@@ -230,4 +230,28 @@ TEST_F(UnleasedReadTest, ThousandDigestsLeaveNoThreadNorWatchBehind) {
     EXPECT_EQ(Listing("/proc/self/fd"), fdsBefore);
 }
 
+// More events than the kernel queues for the program's one inotify instance: those lost may have
+// been any digest's, so every digest watching then is told its file may have changed.
+TEST_F(UnleasedReadTest, LostEventsCountAsWritesForEveryWatchedFile) {
+    const int queued = std::stoi(ReadBytes("/proc/sys/fs/inotify/max_queued_events").value());
+    if (queued > (1 << 20))
+        GTEST_SKIP() << "a queue of " << queued << " events is too long to fill here";
+    const std::string written[] = {Theirs("one.bin", "1"), Theirs("two.bin", "2")};
+    const std::string calm = Theirs("calm.bin", RandomBytes(5000, 37));
+    ReadOnlyFile files[3];
+    {
+        AsOrdinaryUser user;
+        ASSERT_TRUE(user.Active());
+        ASSERT_TRUE(files[0].Open(written[0]) && files[1].Open(written[1]) && files[2].Open(calm));
+    }
+    // Events of one file in a row would be merged into one: the two files take turns.
+    const int fds[] = {open(written[0].c_str(), O_WRONLY | O_CLOEXEC),
+                       open(written[1].c_str(), O_WRONLY | O_CLOEXEC)};
+    for (int i = 0; i <= queued; ++i)
+        ASSERT_EQ(pwrite(fds[i % 2], "x", 1, 0), 1);
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_FALSE(files[2].Intact()) << "events were lost, and the calm file's digest passed";
+}
+
 } // namespace
