@@ -34,8 +34,8 @@ class ReadOnlyFile {
     std::size_t ReadAt(unsigned char* into, std::size_t size, std::uint64_t offset, int reader);
 
     // Asked after the last read of every reader: false when the file may have changed while it was
-    // read (another program asked to write it, or its size or times are no longer those it had
-    // when opened), so that what was read may not be the file's content. Any thread.
+    // read (another program asked to write it or wrote it, or its size or times are no longer
+    // those it had when opened), so that what was read may not be the file's content. Any thread.
     bool Intact();
 
   private:

@@ -27,11 +27,13 @@ void LetBrokenLeasesGo(int signal, siginfo_t* info, void* context) {
             fcntl(fd, F_SETLEASE, F_UNLCK);
     }
     errno = savedErrno;
-    // A handler installed before ours still hears of its own signals.
-    if ((before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction != nullptr)
+    // A handler installed before ours still hears of its own signals. SIG_DFL and SIG_IGN are no
+    // functions, whatever the flags beside them say.
+    if (before.sa_handler == SIG_DFL || before.sa_handler == SIG_IGN)
+        return;
+    if ((before.sa_flags & SA_SIGINFO) != 0)
         before.sa_sigaction(signal, info, context);
-    else if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler != SIG_DFL &&
-             before.sa_handler != SIG_IGN)
+    else
         before.sa_handler(signal);
 }
 

@@ -3,6 +3,7 @@
 #include "os/posix/FileDescriptor.h"
 #include "os/posix/LeaseBreaks.h"
 #include "os/posix/LeaseFileSystems.h"
+#include "os/posix/WriteWatch.h"
 
 #include <atomic>
 #include <cerrno>
@@ -50,8 +51,9 @@ struct ReadOnlyFile::State {
     FileDescriptor fd;
     LeaseBreakWatch watch;
     bool leased = false;
+    WriteWatch writes; // for a read without a lease, which no writer waits for
     std::atomic<bool> broken = false;
-    struct stat opened {}; // taken once the lease is held, before the first read
+    struct stat opened {}; // taken once the lease is held or writes are watched, before any read
 
     ~State() {
         watch.Remove();
@@ -105,8 +107,11 @@ bool ReadOnlyFile::Open(const std::string& path) {
     const int fd = state_->fd.Get();
 
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !state_->TakeLease() ||
-        fstat(fd, &state_->opened) != 0)
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !state_->TakeLease())
+        return false;
+    if (!state_->leased)
+        state_->writes.Add(fd);
+    if (fstat(fd, &state_->opened) != 0)
         return false;
 
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -127,11 +132,11 @@ std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uin
         [&] { return pread(state_->fd.Get(), into, size, static_cast<off_t>(offset)); });
 }
 
-// A lease cannot see a writer on another host, nor one behind a user-space file system, and some
-// files are read without one: the status is looked at in every case. The lease is looked at once
-// more as well, for a break that came while a read was still under way.
+// A lease cannot see a writer on another host, nor one that reaches a user-space file system's
+// files another way, and some files are read without one: the status is looked at in every case.
+// The lease is looked at once more as well, for a break that came while a read was under way.
 bool ReadOnlyFile::Intact() {
     struct stat now {};
     return state_->MayRead() && fstat(state_->fd.Get(), &now) == 0 &&
-           SameStatus(now, state_->opened);
+           SameStatus(now, state_->opened) && !state_->writes.SawWrites();
 }

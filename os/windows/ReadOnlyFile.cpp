@@ -7,8 +7,34 @@
 
 #include <algorithm>
 
+namespace {
+
+// What every writer leaves behind, also one on a file server's own disk, whom the share's sharing
+// rules do not stop: a write sets the last-write and change times, and a coarse clock still shows
+// a change of size.
+struct FileStatus {
+    LONGLONG size = 0;
+    LONGLONG lastWrite = 0;
+    LONGLONG changed = 0;
+
+    bool operator==(const FileStatus&) const = default;
+};
+
+bool TakeStatus(HANDLE handle, FileStatus& status) {
+    FILE_BASIC_INFO times{};
+    LARGE_INTEGER size{};
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times) ||
+        !GetFileSizeEx(handle, &size))
+        return false;
+    status = {size.QuadPart, times.LastWriteTime.QuadPart, times.ChangeTime.QuadPart};
+    return true;
+}
+
+} // namespace
+
 struct ReadOnlyFile::State {
     FileHandle handle;
+    FileStatus opened; // taken before the first read
     // ReadAt's second handle, onto the same file with the same sharing; none when the system
     // would not open one, and then both readers give their offsets with each read.
     FileHandle second;
@@ -28,7 +54,8 @@ bool ReadOnlyFile::Open(const std::string& path) {
     state_->handle.Reset(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!state_->handle.IsOpen() || !IsFileOnDisk(state_->handle.Get()))
+    if (!state_->handle.IsOpen() || !IsFileOnDisk(state_->handle.Get()) ||
+        !TakeStatus(state_->handle.Get(), state_->opened))
         return false;
     state_->second.Reset(
         ReOpenFile(state_->handle.Get(), GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN));
@@ -83,7 +110,9 @@ std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uin
     return got;
 }
 
-// The share mode keeps writers out for as long as the file is open.
+// The share mode keeps this machine's writers out while the file is open; the status shows those
+// that write a shared file on the server's side.
 bool ReadOnlyFile::Intact() {
-    return true;
+    FileStatus now;
+    return TakeStatus(state_->handle.Get(), now) && now == state_->opened;
 }

@@ -6,6 +6,7 @@
 #include "compute/DigestEngine.h"
 
 #include "support/KnownDigests.h"
+#include "support/posix/HoldingProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <future>
 #include <string>
 #include <sys/mount.h>
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -132,6 +135,27 @@ TEST_F(FuseReadTest, FileChangedUnderTheReaderGivesTheFailureResult) {
         for (DigestKind kind : AllDigestKinds)
             EXPECT_EQ(DigestWithinDeadline(kind, *mount / name), UnopenedText(kind))
                 << name << ", kind " << static_cast<int>(kind);
+}
+
+// FUSE takes the kernel's own leases: a local program that holds the file open for writing (a
+// download paused half-way) is a writer, as on a local disk.
+TEST_F(FuseReadTest, FileHeldOpenForWritingByALocalProgramGivesTheFailureResult) {
+    const std::string path = *mount / "whole.bin";
+    {
+        HoldingProcess writer(path, O_WRONLY);
+        ASSERT_TRUE(writer.Holding());
+        for (DigestKind kind : AllDigestKinds)
+            EXPECT_EQ(DigestWithinDeadline(kind, path), UnopenedText(kind))
+                << "kind " << static_cast<int>(kind);
+    }
+    const std::pair<DigestKind, std::string> hashlib[] = {
+        {DigestKind::Md5, testfs::ContentMd5},
+        {DigestKind::Sha1, testfs::ContentSha1},
+        {DigestKind::Crc32, testfs::ContentCrc32},
+        {DigestKind::Sha256, testfs::ContentSha256},
+    };
+    for (const auto& [kind, digest] : hashlib)
+        EXPECT_EQ(DigestWithinDeadline(kind, path), digest) << "kind " << static_cast<int>(kind);
 }
 
 } // namespace

@@ -8,9 +8,13 @@
 // Every file holds ByteAt(i) for i < its size (the tests compute the same bytes).
 //   whole.bin      served as it is
 //   fails.bin      a read that covers FailAt fails with EIO
-//   grows.bin      after the first read of each open: 4096 bytes longer, both times a second later
-//   rewritten.bin  after the first read: other bytes, both times a nanosecond later, same size
-//   rechanged.bin  after the first read: other bytes, only the change time a nanosecond later
+//   grows.bin      after the first read of each open that reaches past the first 4096 bytes (Wine
+//                  reads a file's first bytes when it opens it): 4096 bytes longer, both times a
+//                  second later
+//   rewritten.bin  after the first read: other bytes, both times 100 ns later, same size
+//   rechanged.bin  after the first read: other bytes, only the change time 100 ns later
+// 100 ns is one tick of Windows' file times, the least change a reader on either system can see.
+// Every file may be opened for writing, as a local program holds a download open; writes fail.
 
 #define FUSE_USE_VERSION 31
 
@@ -45,8 +49,8 @@ File files[] = {
     {"whole.bin", {}},
     {"fails.bin", {}},
     {"grows.bin", {4096, 1000000000, 1000000000}},
-    {"rewritten.bin", {0, 1, 1}},
-    {"rechanged.bin", {0, 0, 1}},
+    {"rewritten.bin", {0, 100, 100}},
+    {"rechanged.bin", {0, 0, 100}},
 };
 
 File* Find(const char* path) {
@@ -99,7 +103,7 @@ int Open(const char* path, fuse_file_info* info) {
     if (file == nullptr)
         return -ENOENT;
     if ((info->flags & O_ACCMODE) != O_RDONLY)
-        return -EACCES;
+        return 0;
     file->changed = false;
     // Every read reaches us, so a failure or a change is met where the test puts it.
     info->direct_io = 1;
@@ -117,7 +121,9 @@ int Read(const char* path, char* into, size_t size, off_t offset, fuse_file_info
     const std::size_t count = at >= length ? 0 : std::min(size, length - at);
     for (std::size_t i = 0; i < count; ++i)
         into[i] = static_cast<char>(testfs::ByteAt(at + i) ^ (file->changed ? 0x5A : 0));
-    if (file->change.grow != 0 || file->change.modifiedNs != 0 || file->change.changedNs != 0)
+    const bool changes =
+        file->change.grow != 0 || file->change.modifiedNs != 0 || file->change.changedNs != 0;
+    if (changes && at + count > 4096)
         file->changed = true;
     return static_cast<int>(count);
 }

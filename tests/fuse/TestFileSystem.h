@@ -17,6 +17,13 @@ inline unsigned char ByteAt(std::size_t i) {
     return static_cast<unsigned char>((i * 7 + i / 4096) % 251);
 }
 
+// Python's hashlib (zlib.crc32 for CRC32) over those bytes.
+inline const std::string ContentMd5 = "9FF31943688C315FE7574DEEDBA8D375";
+inline const std::string ContentSha1 = "722F31ECAE499A03A83CAF457A523DD22B046CFE";
+inline const std::string ContentCrc32 = "7884B4DA";
+inline const std::string ContentSha256 =
+    "823C0823D6AC3798D4FCEE857231A0B64DECD5ED36610093BC0E8A6EEFAA2411";
+
 inline std::string Content() {
     std::string bytes(Size, '\0');
     for (std::size_t i = 0; i < Size; ++i)

@@ -13,7 +13,7 @@ struct Type {
     bool kernelsOwn;
 };
 
-TEST(LeaseFileSystems, LocalFileSystemsKeepTheKernelsLeasesClientsDoNot) {
+TEST(LeaseFileSystems, OnlyTheNfsAndSmbClientsRefuseLeasesForReasonsOfTheirOwn) {
     // clang-format off
     const Type types[] = {
         {"ext2/3/4",             0xEF53,     true},
@@ -26,12 +26,15 @@ TEST(LeaseFileSystems, LocalFileSystemsKeepTheKernelsLeasesClientsDoNot) {
         {"smb2/3 (cifs client)", 0xFE534D42, false},
         {"cifs",                 0xFF534D42, false},
         {"smbfs",                0x517B,     false},
-        {"fuse",                 0x65735546, false},
-        {"ceph",                 0x00C36400, false},
-        {"9p",                   0x01021997, false},
-        {"afs",                  0x6B414653, false},
-        {"ocfs2",                0x7461636F, false},
-        {"gfs2",                 0x01161970, false},
+        // Their own leases refuse for a local writer only, as on a local disk.
+        {"fuse",                 0x65735546, true},
+        {"ceph",                 0x00C36400, true},
+        {"9p",                   0x01021997, true},
+        {"kafs",                 0x6B414653, true},
+        {"openafs",              0x5346414F, true},
+        {"coda",                 0x73757245, true},
+        {"ocfs2",                0x7461636F, true},
+        {"gfs2",                 0x01161970, true},
     };
     // clang-format on
     for (const Type& type : types) {

@@ -1,5 +1,6 @@
-// ReadFile failing in the middle of a file: a file of the tests' own file system (a FUSE mount on
-// the Linux host, reached through Wine's Z: drive) whose read fails with EIO at a chosen place.
+// Files of the tests' own file system (a FUSE mount on the Linux host, reached through Wine's Z:
+// drive): a read that fails with EIO at a chosen place, and files that change under the reader as
+// a writer on a file server's own disk changes them, past the share's sharing rules.
 // Run by mounted_files.sh, which mounts it and names the folder in VELORIN_TEST_MOUNT; the main
 // run of the suite leaves these out.
 
@@ -42,6 +43,14 @@ TEST_F(WindowsMountedFiles, FileServedWholeGivesItsDigest) {
     for (DigestKind kind : AllDigestKinds)
         EXPECT_EQ(DigestOfFile(kind, mount + "\\whole.bin"), DigestOfBytes(kind, content))
             << "kind " << static_cast<int>(kind);
+}
+
+// Only the size and times the server reports tell of such a writer.
+TEST_F(WindowsMountedFiles, FileChangedUnderTheReaderGivesTheFailureResult) {
+    for (const char* name : {"grows.bin", "rewritten.bin", "rechanged.bin"})
+        for (DigestKind kind : AllDigestKinds)
+            EXPECT_EQ(DigestOfFile(kind, mount + "\\" + name), UnopenedText(kind))
+                << name << ", kind " << static_cast<int>(kind);
 }
 
 } // namespace
