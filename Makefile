@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench package check clean windows test-windows
+.PHONY: all deps configure build run test bench package check clean windows test-windows release
 
 all: build
 
@@ -43,9 +43,14 @@ bench: build
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
+# The .exe, the zip, the installer and the .deb in release/, with SHA256SUMS and NOTES: the same
+# bytes from the same commit, whoever builds them (folders build-release, build-windows-release).
+release: deps
+	@JOBS=$(JOBS) tools/release.sh release
+
 # Sanitizers, fuzzing and the package installed and started; folders $(BUILD)-asan, -tsan, -fuzz.
 check: package
 	@JOBS=$(JOBS) tools/check.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(WINBUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(WINBUILD) build-release build-windows-release release
