@@ -9,7 +9,7 @@ add_link_options(-fstack-protector-strong)
 # Fortified calls need the optimiser; AddressSanitizer checks the same calls itself, and glibc's
 # checked variants would hide them from it.
 if(NOT VELORIN_SANITIZE)
-    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=3>)
 endif()
 
 # The binary folder last: inside the sources it is the longer, more precise match, which GCC

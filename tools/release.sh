@@ -23,12 +23,12 @@ rm -rf "$linux" "$windows"
 say "the Linux program and its Debian package, in $linux/"
 cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORIN_TESTS=OFF >/dev/null
 cmake --build "$linux" -j "$jobs" >/dev/null
-(cd "$linux" && cpack -G DEB >/dev/null)
+(cd "$linux" && umask 022 && cpack -G DEB >/dev/null)
 say "the Windows program, its zip and its installer, in $windows/"
 cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake -DCMAKE_BUILD_TYPE=Release \
     -DVELORIN_TESTS=OFF >/dev/null
 cmake --build "$windows" -j "$jobs" >/dev/null
-(cd "$windows" && cpack >/dev/null)
+(cd "$windows" && umask 022 && cpack >/dev/null)
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux/CMakeCache.txt")
 openssl=$(sed -n 's/^VELORIN_OPENSSL_WINDOWS_USED:INTERNAL=//p' "$windows/CMakeCache.txt")

@@ -91,14 +91,10 @@ title="Velorin哈希值计算工具$version"
 zcat /usr/share/doc/velorin-hash/changelog.gz | head -n1 | grep -qF "velorin-hash ($version)" ||
     fail "the changelog's last entry is not of version $version"
 
-# What hardening-check finds missing fails the package: PIE, stack protector, fortified calls,
-# full RELRO with immediate binding, stack clash protection and control-flow protection.
-hardening-check "$program" >"$work/hardening.log" 2>&1 ||
-    { cat "$work/hardening.log" >&2; fail "the installed program lacks a protection"; }
-# It only says "unknown" when it finds no stack clash probe.
-grep -q "Stack clash protection: yes" "$work/hardening.log" ||
-    { cat "$work/hardening.log" >&2; fail "the installed program has no stack clash protection"; }
-sed 's/^/  /' "$work/hardening.log"
+# Every protection Debian builds its packages with, in the installed program and in the compile
+# commands of the build that made the package (beside it).
+"$(dirname "$0")/../../tools/check-hardening.sh" "$program" "$(dirname "$deb")" ||
+    fail "the installed program lacks a protection"
 
 # A private display and a window manager, so that Alt+F4 closes the window as on a desktop.
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
