@@ -122,7 +122,9 @@ build() {
         say "libcrypto.a names a folder of this machine; it would differ from any other build"
         return 1
     fi
-    if ! x86_64-w64-mingw32-nm "$tree/libcrypto.a" 2>/dev/null | grep -q " U __stack_chk_fail$"; then
+    local guarded
+    guarded=$(x86_64-w64-mingw32-nm "$tree/libcrypto.a" 2>/dev/null | grep -c " U __stack_chk_fail$" || true)
+    if [ "$guarded" -eq 0 ]; then
         say "libcrypto.a was built without the stack protector"
         return 1
     fi
