@@ -26,6 +26,8 @@ copy_sources() {
     fi
 }
 
+# The compiler cache serves both copies, whose paths it sees relative to their common folder.
+export CCACHE_BASEDIR=$work
 first=$work/a/velorin-hash
 second=$work/second-build/deeper/velorin-hash-sources
 copy_sources "$first"
