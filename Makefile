@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench package check clean windows test-windows
+.PHONY: all deps configure build run test bench package check clean windows test-windows release
 
 all: build
 
@@ -31,7 +31,7 @@ windows: deps
 		-DCMAKE_BUILD_TYPE=Release \
 		-DVELORIN_E2E_DRAG_SOURCE=$(abspath $(BUILD))/tests/e2e/e2e_drag_source >/dev/null
 	@cmake --build $(WINBUILD) -j $(JOBS)
-	@cd $(WINBUILD) && cpack >/dev/null && echo "Windows packages in $(WINBUILD):" velorin-hash-*-win64*
+	@cd $(WINBUILD) && umask 022 && cpack >/dev/null && echo "Windows packages in $(WINBUILD):" velorin-hash-*-win64*
 
 test-windows: build windows
 	@cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS)
@@ -41,11 +41,16 @@ bench: build
 
 # The Debian package, in $(BUILD): velorin-hash_<version>_<arch>.deb
 package: build
-	@cd $(BUILD) && cpack -G DEB
+	@cd $(BUILD) && umask 022 && cpack -G DEB
+
+# The .exe, the zip, the installer and the .deb in release/, with SHA256SUMS and NOTES: the same
+# bytes from the same commit, whoever builds them (folders build-release, build-windows-release).
+release: deps
+	@JOBS=$(JOBS) tools/release.sh release
 
 # Sanitizers, fuzzing and the package installed and started; folders $(BUILD)-asan, -tsan, -fuzz.
 check: package
 	@JOBS=$(JOBS) tools/check.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(WINBUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(WINBUILD) build-release build-windows-release release

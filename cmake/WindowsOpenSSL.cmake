@@ -21,6 +21,8 @@ if(NOT EXISTS ${_openssl_prefix}/lib/libcrypto.a OR NOT EXISTS ${_openssl_prefix
     message(FATAL_ERROR "No OpenSSL for Windows in '${_openssl_prefix}'")
 endif()
 message(STATUS "OpenSSL for Windows: ${_openssl_prefix}")
+# For the notes of a release.
+set(VELORIN_OPENSSL_WINDOWS_USED ${_openssl_prefix} CACHE INTERNAL "The OpenSSL prefix of this build")
 
 # Even a program that only digests pulls in the socket BIOs (ws2_32) and the Windows certificate store
 # loader (crypt32); gcc adds kernel32, advapi32 (CryptGenRandom) and user32 by itself. The gdi32 of

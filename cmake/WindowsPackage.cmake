@@ -42,6 +42,8 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME velorin-hash.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/velorin-hash.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/velorin-hash.ico)
 set(CPACK_NSIS_COMPRESSOR lzma)
+# It gives the files cpack writes for the installer the sources' time.
+set(CPACK_NSIS_EXECUTABLE ${PROJECT_SOURCE_DIR}/tools/makensis-for-cpack.sh)
 # The installer's licence page.
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_BINARY_DIR}/licences/LICENSE.txt)
 # A 64-bit installer for a 64-bit program: it sees the 64-bit Program Files and registry, and runs

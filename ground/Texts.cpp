@@ -2,7 +2,8 @@
 
 static_assert(std::string_view("中").size() == 2, "compile with a code page 936 execution charset");
 
-constexpr std::string_view MainWindowTitle = "Velorin哈希值计算工具1.7";
+// The version is CMake's project version, as in the packages and the Windows version resource.
+constexpr std::string_view MainWindowTitle = "Velorin哈希值计算工具" VELORIN_VERSION;
 constexpr std::string_view InputLabelText = "字符串：";
 constexpr std::string_view ClearButtonText = "清空";
 constexpr std::string_view HashLabelText = "哈希值：";

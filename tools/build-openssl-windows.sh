@@ -4,9 +4,13 @@
 # stdout line; everything else goes to stderr. A CMake cross build calls it at configure time.
 #
 # Cache: $VELORIN_OPENSSL_WINDOWS_CACHE, default ${XDG_CACHE_HOME:-$HOME/.cache}/velorin-hash/openssl-windows,
-# holding <version>/ (the prefix; finished when <version>/.built names the version and the options
-# below), apt/ (the private apt set-up) and build/ (the source tree while it builds). One lock
-# serialises concurrent runs.
+# holding <version>-<options>/ (the prefix, one for each version and set of options below; finished
+# when its .built names both), apt/ (the private apt set-up) and build/ (the source tree while it
+# builds). One lock serialises concurrent runs.
+#
+# The same version and options give the same libcrypto.a wherever and whenever it is built: its build
+# date is the one of the source package's changelog, as Debian's own builds take it, and it is
+# compiled in its tree by relative paths, so no folder of this machine reaches it (checked).
 set -euo pipefail
 cache=${VELORIN_OPENSSL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velorin-hash/openssl-windows}
 jobs=${JOBS:-$(nproc)}
@@ -15,6 +19,8 @@ apt_dir=$cache/apt
 # Windows is \usr\local\ssl on the current drive, a folder any user may create on C:, and such a file
 # can load a DLL of its own (CVE-2019-1552). Our programs need no configuration file.
 options=(mingw64 no-shared no-tests no-autoload-config)
+# The stack protector of the program that links it (mingw-w64's libssp provides its checks).
+options+=(-fstack-protector-strong)
 
 say() { echo "build-openssl-windows: $*" >&2; }
 
@@ -76,7 +82,9 @@ offered_versions() {
     private_apt apt-cache showsrc --only-source openssl 2>/dev/null | sed -n 's/^Version: //p' | sort -u
 }
 
-prefix_of() { echo "$cache/${1//:/_}"; }
+# Each set of options its own folder: a build with other options never replaces one in use.
+options_key=$(printf '%s\n' "${options[@]}" | sha256sum | cut -c1-12)
+prefix_of() { echo "$cache/${1//:/_}-$options_key"; }
 is_built() { [ "$(cat "$(prefix_of "$1")/.built" 2>/dev/null)" = "$1 ${options[*]}" ]; }
 
 # Fetches one version's source files into $cache/build/download; fails when the archive serves none
@@ -102,9 +110,24 @@ build() {
         unset CC CXX CPP CFLAGS CXXFLAGS CPPFLAGS LDFLAGS LDLIBS AR RANLIB RC NM MAKEFLAGS MFLAGS MAKELEVEL
         # gcc-posix after the prefix: the same compiler as the CMake toolchain file, whatever the
         # x86_64-w64-mingw32-gcc alternative points to.
+        SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
+        export SOURCE_DATE_EPOCH
         CC=gcc-posix ./Configure "${options[@]}" --cross-compile-prefix=x86_64-w64-mingw32-
-        make -j"$jobs" build_libs
+        # D: no owner, mode or time of the objects in the archive.
+        make -j"$jobs" ARFLAGS=rD build_libs
     ) >"$cache/build/build.log" 2>&1 || { tail -n 30 "$cache/build/build.log" >&2; say "failed; log: $cache/build/build.log"; return 1; }
+    local folders=(-e "$cache")
+    [ "${HOME:-/}" = / ] || folders+=(-e "$HOME")
+    if grep -aqF "${folders[@]}" "$tree/libcrypto.a"; then
+        say "libcrypto.a names a folder of this machine; it would differ from any other build"
+        return 1
+    fi
+    local guarded
+    guarded=$(x86_64-w64-mingw32-nm "$tree/libcrypto.a" 2>/dev/null | grep -c " U __stack_chk_fail$" || true)
+    if [ "$guarded" -eq 0 ]; then
+        say "libcrypto.a was built without the stack protector"
+        return 1
+    fi
     rm -rf "$prefix"
     mkdir -p "$prefix/include/openssl" "$prefix/lib"
     cp "$tree"/include/openssl/*.h "$prefix/include/openssl/"

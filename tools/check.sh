@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `make check`: the behaviour and Qt-layer suites built and run under AddressSanitizer with
-# UndefinedBehaviorSanitizer and under ThreadSanitizer, the fuzz targets for a bounded time, then
-# the Debian package installed on this machine and started (needs root). Stops at the first failure
-# and prints how long each step took.
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, the fuzz targets for a bounded time, the
+# Debian package installed on this machine, its program's hardening checked and the program started
+# (needs root), then the release built twice in two folders and compared byte for byte. Stops at
+# the first failure and prints how long each step took.
 # Usage: tools/check.sh <build folder of `make package`> (FUZZ_SECONDS, UNIT_REPEAT, JOBS may be set)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,3 +72,4 @@ fuzz() {
 step "Fuzz (${fuzz_seconds} s per target)" fuzz
 
 step "Package install test" tests/package/test-package.sh "$(ls -t "$build"/velorin-hash_*.deb | head -n1)"
+step "Release built twice, compared" env JOBS="$jobs" tools/check-reproducible.sh

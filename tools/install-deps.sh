@@ -22,6 +22,9 @@ packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-
            mingw-w64-x86-64-dev perl xz-utils wine wine64 fonts-wine locales nsis zip)
 # The accessibility bus and a reader of it from outside, as a screen reader sees the window.
 packages+=(at-spi2-core gir1.2-atspi-2.0 python3-gi)
+# What `make check` checks the hardening with (hardening-check) and shows a build that differs
+# from another with.
+packages+=(devscripts diffoscope-minimal)
 # A yardstick of the read path benchmark.
 packages+=(rhash)
 # A file system of the tests' own, whose reads fail or whose file changes under the reader.

@@ -3,7 +3,8 @@
 #
 # A journey is a bash script that ctest runs as `bash journey.sh PROGRAM`, with these set by
 # tests/e2e/CMakeLists.txt (add_e2e_journey): E2E_SOURCE_DIR (the project's sources, for the
-# tests' own table of the window, tests/MainWindow.tsv), E2E_ARTIFACTS (screenshots and logs, kept), E2E_DRAG_SOURCE (helper program).
+# tests' own table of the window, tests/MainWindow.tsv), E2E_VERSION (the project's version),
+# E2E_ARTIFACTS (screenshots and logs, kept), E2E_DRAG_SOURCE (helper program).
 # E2E_LAUNCHER, set after sourcing this file, holds the words put before the program to start it
 # (none: the program itself; windows/wine.sh puts Wine there).
 #
@@ -47,7 +48,8 @@ e2e_step_failed() {
 }
 trap 'e2e_step_failed $? "$BASH_COMMAND" "${BASH_SOURCE[0]##*/}:$LINENO"' ERR
 
-E2E_TITLE="Velorin哈希值计算工具1.7"
+# The version is the project's, as CMake has it.
+E2E_TITLE="Velorin哈希值计算工具${E2E_VERSION:?set by the e2e CMakeLists}"
 E2E_NAME=$(basename "${0%.sh}")
 : "${E2E_SOURCE_DIR:?set by the e2e CMakeLists}"
 : "${E2E_ARTIFACTS:?set by the e2e CMakeLists}"

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs lintian on the Debian package, installs it on this machine, checks what it put where a
-# desktop, a software centre and man look for it, starts the installed program under a private X
-# server, waits for its window and closes it with Alt+F4 as a user would. Removes the package again
-# unless it was installed before. Needs root.
+# desktop, a software centre and man look for it and that the program carries every protection
+# Debian builds its packages with, starts the installed program under a private X server, waits for
+# its window (titled with the package's version) and closes it with Alt+F4 as a user would.
+# Removes the package again unless it was installed before. Needs root.
 # Usage: tests/package/test-package.sh <velorin-hash_*.deb>
 set -euo pipefail
 
 deb=$(realpath "$1")
 package=velorin-hash
-title="Velorin哈希值计算工具1.7"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -87,8 +87,14 @@ grep -q "^License: Expat" /usr/share/doc/velorin-hash/copyright ||
     fail "copyright names no MIT licence"
 # A new version needs its changelog entry.
 version=$(dpkg-deb -f "$deb" Version)
+title="Velorin哈希值计算工具$version"
 zcat /usr/share/doc/velorin-hash/changelog.gz | head -n1 | grep -qF "velorin-hash ($version)" ||
     fail "the changelog's last entry is not of version $version"
+
+# Every protection Debian builds its packages with, in the installed program and in the compile
+# commands of the build that made the package (beside it).
+"$(dirname "$0")/../../tools/check-hardening.sh" "$program" "$(dirname "$deb")" ||
+    fail "the installed program lacks a protection"
 
 # A private display and a window manager, so that Alt+F4 closes the window as on a desktop.
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run

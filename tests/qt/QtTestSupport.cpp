@@ -287,7 +287,7 @@ WindowTable ReadWindowTable() {
             continue;
         const QStringList cells = line.split('\t');
         if (cells[0] == "title") {
-            table.title = cells.value(1);
+            table.title = cells.value(1).replace("{version}", VELORIN_PROJECT_VERSION);
         } else if (cells[0] == "client") {
             table.client = QSize(cells.value(1).toInt(), cells.value(2).toInt());
         } else if (cells.size() == 8) {

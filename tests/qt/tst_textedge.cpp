@@ -50,7 +50,7 @@ class TextEdgeTest : public QObject {
             QTest::newRow(name) << QByteArray(named.data(), qsizetype(named.size()))
                                 << QString::fromUtf8(written);
         };
-        row("MainWindowTitle", MainWindowTitle, "Velorin哈希值计算工具1.7");
+        row("MainWindowTitle", MainWindowTitle, "Velorin哈希值计算工具" VELORIN_PROJECT_VERSION);
         row("InputHint", InputHint, "如果要计算字符串哈希值请直接写在这里");
         row("BusyNotice", BusyNotice, "正在计算哈希值，请稍候。。。");
         row("SingleFileNotice", SingleFileNotice, "注意：本程序只支持单文件拖放验证哈希值！");

@@ -47,7 +47,8 @@ check_layout() {
     layout=$(e2e_wine "$E2E_WINDOW_LAYOUT" 2>/dev/null | tr -d '\r') || e2e_fail "no layout at $dpi dpi"
     e2e_log "layout at $dpi dpi:"$'\n'"$layout"
     e2e_expect_eq "$dpi dpi: the window's dpi" "$dpi" "$(awk -F'\t' '$1 == "dpi" {print $2}' <<<"$layout")"
-    e2e_expect_eq "$dpi dpi: title" "$(awk -F'\t' '$1 == "title" {print $2}' "$table")" \
+    e2e_expect_eq "$dpi dpi: title" \
+        "$(awk -F'\t' '$1 == "title" {print $2}' "$table" | sed "s/{version}/$E2E_VERSION/")" \
         "$(awk -F'\t' '$1 == "title" {print $2}' <<<"$layout")"
     read -r width height < <(awk -F'\t' '$1 == "client" {print $2, $3}' <<<"$layout")
     read -r base_width base_height < <(awk -F'\t' '$1 == "client" {print $2, $3}' "$table")

@@ -1,6 +1,6 @@
 // The program's file as Windows sees it before it runs: its identity for Explorer and the
-// installer, what its manifest promises, the oldest Windows its header admits and that it asks the
-// loader for nothing newer than Windows 7.
+// installer, what its manifest promises, the oldest Windows its header admits, that it asks the
+// loader for nothing newer than Windows 7, and the protections its header and its link record.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,8 @@
 namespace {
 
 const wchar_t* const ProgramFile = L"" VELORIN_PROGRAM_FILE;
+// The linker's map of the program's link, with its cross reference table.
+const char* const ProgramMap = VELORIN_PROGRAM_MAP;
 
 std::wstring VersionString(const std::vector<char>& block, const wchar_t* name) {
     void* value = nullptr;
@@ -200,6 +204,82 @@ TEST(ProgramFile, ImportsNothingWindows7Lacks) {
         const std::string_view function = std::string_view(name).substr(name.find('!') + 1);
         EXPECT_EQ(std::count(newer.begin(), newer.end(), function), 0) << name;
     }
+}
+
+// Flags by the PE format's documentation.
+TEST(ProgramFile, ItsHeaderAsksForASLRAndDEPAndNamesNoLinkTime) {
+    const Image image = ReadImage();
+    ASSERT_NE(image.headers, nullptr);
+    const struct {
+        const char* name;
+        WORD flag;
+    } asked[] = {
+        {"DYNAMIC_BASE", 0x0040},
+        {"HIGH_ENTROPY_VA", 0x0020},
+        {"NX_COMPAT", 0x0100},
+    };
+    for (const auto& row : asked)
+        EXPECT_NE(image.headers->OptionalHeader.DllCharacteristics & row.flag, 0) << row.name;
+    // Without its relocations the loader cannot move it, whatever DYNAMIC_BASE says.
+    EXPECT_EQ(image.headers->FileHeader.Characteristics & 0x0001, 0) << "RELOCS_STRIPPED";
+    EXPECT_NE(image.headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u);
+    // A link time would make every build a different file.
+    EXPECT_EQ(image.headers->FileHeader.TimeDateStamp, 0u);
+}
+
+// The map's cross reference table: each symbol, the file defining it, then each file referring
+// to it, indented.
+std::map<std::string, std::vector<std::string>> ReferencesOfSymbols() {
+    std::ifstream map(ProgramMap);
+    std::map<std::string, std::vector<std::string>> references;
+    std::string line;
+    while (std::getline(map, line) && line.rfind("Cross Reference Table", 0) != 0) {
+    }
+    std::string symbol;
+    bool definerNext = false;
+    while (std::getline(map, line)) {
+        if (line.empty())
+            continue;
+        const std::size_t gap = line.find(' ');
+        if (line[0] != ' ') {
+            symbol = line.substr(0, gap);
+            // A name too long for its column has its defining file on the next line.
+            definerNext = line.find_first_not_of(' ', gap) == std::string::npos;
+        } else if (definerNext) {
+            definerNext = false;
+        } else {
+            references[symbol].push_back(line.substr(line.find_first_not_of(' ')));
+        }
+    }
+    return references;
+}
+
+// Built here, not taken from the toolchain's libraries or libcrypto: their paths are absolute.
+bool IsOurs(const std::string& file) { return !file.empty() && file[0] != '/'; }
+
+TEST(ProgramFile, ItsCodeAndLibcryptoHaveTheStackProtector) {
+    const auto references = ReferencesOfSymbols();
+    ASSERT_FALSE(references.empty()) << ProgramMap;
+    const auto callers = references.find("__stack_chk_fail");
+    ASSERT_NE(callers, references.end());
+    EXPECT_NE(std::count_if(callers->second.begin(), callers->second.end(), IsOurs), 0);
+    EXPECT_NE(std::count_if(callers->second.begin(), callers->second.end(),
+                            [](const std::string& file) {
+                                return file.find("libcrypto.a(") != std::string::npos;
+                            }),
+              0);
+}
+
+// The checked variants mingw-w64's headers put in place of memcpy, strcpy, sprintf and the others
+// under _FORTIFY_SOURCE.
+TEST(ProgramFile, ItsCodeCallsFortifiedFunctions) {
+    const std::regex fortified("__[a-z0-9_]+_chk");
+    std::vector<std::string> called;
+    for (const auto& [symbol, files] : ReferencesOfSymbols())
+        if (std::regex_match(symbol, fortified) && symbol != "__stack_chk_fail" &&
+            std::count_if(files.begin(), files.end(), IsOurs) != 0)
+            called.push_back(symbol);
+    EXPECT_FALSE(called.empty());
 }
 
 } // namespace
