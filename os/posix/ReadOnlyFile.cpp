@@ -45,6 +45,17 @@ bool SameStatus(const struct stat& a, const struct stat& b) {
            SameTime(a.st_ctim, b.st_ctim);
 }
 
+// A write holds the file's lock while it copies its bytes and sends its event only once they are
+// in place; asking for the first byte of data takes the same lock on the local file systems, so
+// it waits out a write that began before the read and still copies, and its event is then there.
+// The position is put back for any read still to come.
+void WaitForWriteUnderWay(int fd) {
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    lseek(fd, 0, SEEK_DATA);
+    if (at >= 0)
+        lseek(fd, at, SEEK_SET);
+}
+
 } // namespace
 
 struct ReadOnlyFile::State {
@@ -137,6 +148,10 @@ std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uin
 // The lease is looked at once more as well, for a break that came while a read was under way.
 bool ReadOnlyFile::Intact() {
     struct stat now {};
-    return state_->MayRead() && fstat(state_->fd.Get(), &now) == 0 &&
-           SameStatus(now, state_->opened) && !state_->writes.SawWrites();
+    if (!state_->MayRead() || fstat(state_->fd.Get(), &now) != 0 ||
+        !SameStatus(now, state_->opened))
+        return false;
+    if (!state_->leased)
+        WaitForWriteUnderWay(state_->fd.Get());
+    return !state_->writes.SawWrites();
 }
