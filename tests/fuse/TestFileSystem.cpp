@@ -15,6 +15,8 @@
 //   rechanged.bin  after the first read: other bytes, only the change time 100 ns later
 // 100 ns is one tick of Windows' file times, the least change a reader on either system can see.
 // Every file may be opened for writing, as a local program holds a download open; writes fail.
+//   full/          files made by the tests; a write past FullCapacity bytes fails with ENOSPC
+//   pulled/        files made by the tests; fsync fails with EIO
 
 #define FUSE_USE_VERSION 31
 
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <string>
 #include <sys/prctl.h>
 
@@ -60,6 +63,45 @@ File* Find(const char* path) {
     return nullptr;
 }
 
+// Files the tests made in the writable folders, by their path ("/full/name").
+struct MadeFile {
+    std::string bytes;
+    mode_t mode = 0644;
+    uid_t owner = 0;
+    gid_t group = 0;
+    timespec changed{};
+};
+
+std::map<std::string, MadeFile> made;
+
+// The writable folder a path lies directly in, or nothing.
+const char* FolderOf(const char* path) {
+    for (const char* folder : {testfs::FullFolder, testfs::PulledFolder}) {
+        const std::size_t length = std::strlen(folder);
+        if (path[0] == '/' && std::strncmp(path + 1, folder, length) == 0 &&
+            path[length + 1] == '/' && path[length + 2] != '\0' &&
+            std::strchr(path + length + 2, '/') == nullptr)
+            return folder;
+    }
+    return nullptr;
+}
+
+bool IsWritableFolder(const char* path) {
+    return path[0] == '/' && (std::strcmp(path + 1, testfs::FullFolder) == 0 ||
+                              std::strcmp(path + 1, testfs::PulledFolder) == 0);
+}
+
+MadeFile* FindMade(const char* path) {
+    const auto found = made.find(path);
+    return found == made.end() ? nullptr : &found->second;
+}
+
+timespec Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
 timespec Plus(long nanoseconds) {
     timespec at{testfs::BaseTime, testfs::BaseTimeNs + nanoseconds};
     at.tv_sec += at.tv_nsec / 1000000000;
@@ -69,9 +111,18 @@ timespec Plus(long nanoseconds) {
 
 int GetAttributes(const char* path, struct stat* status, fuse_file_info*) {
     std::memset(status, 0, sizeof *status);
-    if (std::strcmp(path, "/") == 0) {
-        status->st_mode = S_IFDIR | 0755;
+    if (std::strcmp(path, "/") == 0 || IsWritableFolder(path)) {
+        status->st_mode = S_IFDIR | 0777;
         status->st_nlink = 2;
+        return 0;
+    }
+    if (const MadeFile* file = FindMade(path)) {
+        status->st_mode = S_IFREG | file->mode;
+        status->st_nlink = 1;
+        status->st_uid = file->owner;
+        status->st_gid = file->group;
+        status->st_size = static_cast<off_t>(file->bytes.size());
+        status->st_mtim = status->st_ctim = status->st_atim = file->changed;
         return 0;
     }
     const File* file = Find(path);
@@ -89,16 +140,31 @@ int GetAttributes(const char* path, struct stat* status, fuse_file_info*) {
 
 int ReadDirectory(const char* path, void* into, fuse_fill_dir_t fill, off_t, fuse_file_info*,
                   fuse_readdir_flags) {
-    if (std::strcmp(path, "/") != 0)
-        return -ENOENT;
     fill(into, ".", nullptr, 0, fuse_fill_dir_flags{});
     fill(into, "..", nullptr, 0, fuse_fill_dir_flags{});
+    if (IsWritableFolder(path)) {
+        const std::string prefix = std::string(path) + "/";
+        for (const auto& [name, file] : made)
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                fill(into, name.c_str() + prefix.size(), nullptr, 0, fuse_fill_dir_flags{});
+        return 0;
+    }
+    if (std::strcmp(path, "/") != 0)
+        return -ENOENT;
     for (const File& file : files)
         fill(into, file.name, nullptr, 0, fuse_fill_dir_flags{});
+    fill(into, testfs::FullFolder, nullptr, 0, fuse_fill_dir_flags{});
+    fill(into, testfs::PulledFolder, nullptr, 0, fuse_fill_dir_flags{});
     return 0;
 }
 
 int Open(const char* path, fuse_file_info* info) {
+    if (MadeFile* made = FindMade(path)) {
+        if (info->flags & O_TRUNC)
+            made->bytes.clear();
+        info->direct_io = 1;
+        return 0;
+    }
     File* file = Find(path);
     if (file == nullptr)
         return -ENOENT;
@@ -111,6 +177,12 @@ int Open(const char* path, fuse_file_info* info) {
 }
 
 int Read(const char* path, char* into, size_t size, off_t offset, fuse_file_info*) {
+    if (const MadeFile* made = FindMade(path)) {
+        const std::size_t at = std::min(static_cast<std::size_t>(offset), made->bytes.size());
+        const std::size_t count = std::min(size, made->bytes.size() - at);
+        std::memcpy(into, made->bytes.data() + at, count);
+        return static_cast<int>(count);
+    }
     File* file = Find(path);
     if (file == nullptr)
         return -ENOENT;
@@ -126,6 +198,93 @@ int Read(const char* path, char* into, size_t size, off_t offset, fuse_file_info
     if (changes && at + count > 4096)
         file->changed = true;
     return static_cast<int>(count);
+}
+
+int Create(const char* path, mode_t mode, fuse_file_info* info) {
+    if (FolderOf(path) == nullptr)
+        return -EACCES;
+    if (FindMade(path) != nullptr) {
+        if (info->flags & O_EXCL)
+            return -EEXIST;
+        return Open(path, info);
+    }
+    const fuse_context* caller = fuse_get_context();
+    made[path] = MadeFile{{}, mode & 07777, caller->uid, caller->gid, Now()};
+    info->direct_io = 1;
+    return 0;
+}
+
+// As much as fits; nothing fits: ENOSPC.
+int Write(const char* path, const char* bytes, size_t size, off_t offset, fuse_file_info*) {
+    MadeFile* file = FindMade(path);
+    if (file == nullptr)
+        return -EIO;
+    const std::size_t at = static_cast<std::size_t>(offset);
+    if (std::strcmp(FolderOf(path), testfs::FullFolder) == 0) {
+        if (at >= testfs::FullCapacity)
+            return -ENOSPC;
+        size = std::min(size, testfs::FullCapacity - at);
+    }
+    if (file->bytes.size() < at + size)
+        file->bytes.resize(at + size);
+    file->bytes.replace(at, size, bytes, size);
+    file->changed = Now();
+    return static_cast<int>(size);
+}
+
+int Truncate(const char* path, off_t size, fuse_file_info*) {
+    MadeFile* file = FindMade(path);
+    if (file == nullptr)
+        return Find(path) != nullptr ? -EACCES : -ENOENT;
+    file->bytes.resize(static_cast<std::size_t>(size));
+    file->changed = Now();
+    return 0;
+}
+
+int Unlink(const char* path) {
+    return made.erase(path) == 1 ? 0 : -ENOENT;
+}
+
+int Rename(const char* from, const char* to, unsigned int flags) {
+    MadeFile* file = FindMade(from);
+    if (file == nullptr)
+        return -ENOENT;
+    if (FolderOf(to) == nullptr || std::strcmp(FolderOf(to), FolderOf(from)) != 0)
+        return -EXDEV;
+    if (flags != 0 && (flags != RENAME_NOREPLACE || FindMade(to) != nullptr))
+        return flags == RENAME_NOREPLACE ? -EEXIST : -EINVAL;
+    MadeFile moved = *file;
+    made.erase(from);
+    made[to] = moved;
+    return 0;
+}
+
+int ChangeMode(const char* path, mode_t mode, fuse_file_info*) {
+    MadeFile* file = FindMade(path);
+    if (file == nullptr)
+        return -EACCES;
+    file->mode = mode & 07777;
+    return 0;
+}
+
+int ChangeOwner(const char* path, uid_t owner, gid_t group, fuse_file_info*) {
+    MadeFile* file = FindMade(path);
+    if (file == nullptr)
+        return -EACCES;
+    if (owner != static_cast<uid_t>(-1))
+        file->owner = owner;
+    if (group != static_cast<gid_t>(-1))
+        file->group = group;
+    return 0;
+}
+
+int SetTimes(const char* path, const timespec*, fuse_file_info*) {
+    return FindMade(path) != nullptr ? 0 : -EACCES;
+}
+
+int Sync(const char* path, int, fuse_file_info*) {
+    const char* folder = FolderOf(path);
+    return folder != nullptr && std::strcmp(folder, testfs::PulledFolder) == 0 ? -EIO : 0;
 }
 
 void* Init(fuse_conn_info*, fuse_config* config) {
@@ -151,6 +310,15 @@ int main(int argc, char** argv) {
     operations.readdir = ReadDirectory;
     operations.open = Open;
     operations.read = Read;
+    operations.create = Create;
+    operations.write = Write;
+    operations.truncate = Truncate;
+    operations.unlink = Unlink;
+    operations.rename = Rename;
+    operations.chmod = ChangeMode;
+    operations.chown = ChangeOwner;
+    operations.utimens = SetTimes;
+    operations.fsync = Sync;
     operations.init = Init;
     std::string program = argv[0];
     char foreground[] = "-f", single[] = "-s", option[] = "-o";

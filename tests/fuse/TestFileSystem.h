@@ -12,6 +12,13 @@ inline constexpr std::size_t FailAt = (std::size_t{1} << 20) + 12345;
 inline constexpr std::time_t BaseTime = 1577934245; // 2020-01-02 03:04:05 UTC
 inline constexpr long BaseTimeNs = 123456789;
 
+// Folders where files may be made, written, renamed and removed, held in memory: in the first a
+// write that reaches past FullCapacity bytes of a file fails with ENOSPC, as a full disk does; in
+// the second every flush to the disk (fsync, FlushFileBuffers) fails with EIO, as a pulled stick's.
+inline constexpr const char* FullFolder = "full";
+inline constexpr std::size_t FullCapacity = 16384;
+inline constexpr const char* PulledFolder = "pulled";
+
 // Python: bytes((i * 7 + i // 4096) % 251 for i in range(size))
 inline unsigned char ByteAt(std::size_t i) {
     return static_cast<unsigned char>((i * 7 + i / 4096) % 251);

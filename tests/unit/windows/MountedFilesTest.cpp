@@ -1,18 +1,22 @@
 // Files of the tests' own file system (a FUSE mount on the Linux host, reached through Wine's Z:
-// drive): a read that fails with EIO at a chosen place, and files that change under the reader as
-// a writer on a file server's own disk changes them, past the share's sharing rules.
+// drive): a read that fails with EIO at a chosen place, files that change under the reader as
+// a writer on a file server's own disk changes them, past the share's sharing rules, and report
+// saves onto a disk that fills up or a stick pulled.
 // Run by mounted_files.sh, which mounts it and names the folder in VELORIN_TEST_MOUNT; the main
 // run of the suite leaves these out.
 
 #include "compute/DigestEngine.h"
+#include "seam/ReportFile.h"
 
 #include "../../fuse/TestFileSystem.h"
+#include "support/FileAccess.h"
 #include "support/KnownDigests.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 namespace {
@@ -51,6 +55,29 @@ TEST_F(WindowsMountedFiles, FileChangedUnderTheReaderGivesTheFailureResult) {
         for (DigestKind kind : AllDigestKinds)
             EXPECT_EQ(DigestOfFile(kind, mount + "\\" + name), UnopenedText(kind))
                 << name << ", kind " << static_cast<int>(kind);
+}
+
+const std::string Earlier = "an earlier report..."; // 20 bytes
+
+TEST_F(WindowsMountedFiles, FailingSaveLeavesTheEarlierReportAndNothingBeside) {
+    for (const char* folder : {testfs::FullFolder, testfs::PulledFolder}) {
+        const std::string path = mount + "\\" + folder + "\\failing.txt";
+        WriteBytes(PathFromUtf8(path), Earlier);
+        ASSERT_EQ(ReadBytes(PathFromUtf8(path)), Earlier) << folder;
+        EXPECT_FALSE(WriteReportFile(path, std::string(4 * testfs::FullCapacity, 'r'))) << folder;
+        EXPECT_EQ(ReadBytes(PathFromUtf8(path)), Earlier) << folder;
+        EXPECT_EQ(Listing(PathFromUtf8(mount + "\\" + folder)),
+                  std::set<std::string>{"failing.txt"})
+            << folder;
+    }
+}
+
+// The same disk takes a report that fits: what failed above was the disk, not the way of saving.
+TEST_F(WindowsMountedFiles, ReportThatFitsReplacesTheEarlierOne) {
+    const std::string path = mount + "\\" + testfs::FullFolder + "\\fits.txt";
+    WriteBytes(PathFromUtf8(path), Earlier);
+    EXPECT_TRUE(WriteReportFile(path, "the new report"));
+    EXPECT_EQ(ReadBytes(PathFromUtf8(path)), "the new report");
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include <windows.h>
 
@@ -229,15 +230,38 @@ TEST_F(WindowsFiles, ReportOntoReadOnlyFileLeavesItAsItWas) {
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(WriteReportFile(path, "report"));
     EXPECT_EQ(ReadBytes(PathFromUtf8(path)), "kept");
+    EXPECT_EQ(Listing(PathFromUtf8(folder.Path())), std::set<std::string>{"kept.txt"});
     SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST_F(WindowsFiles, HiddenFileIsEmptiedAndRewritten) {
-    const std::string path = folder.Write("hidden.txt", "old content");
-    const std::wstring wide = PathFromUtf8(path).wstring();
-    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
-    EXPECT_TRUE(WriteReportFile(path, "new"));
-    EXPECT_EQ(ReadBytes(PathFromUtf8(path)), "new");
+// CREATE_ALWAYS with normal attributes refuses them; the report reaches them all the same, and
+// they stay what they were.
+TEST_F(WindowsFiles, HiddenAndSystemFilesGetTheReportAndKeepTheirAttributes) {
+    const DWORD cases[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM};
+    std::set<std::string> names;
+    for (const DWORD attributes : cases) {
+        const std::string name = "kept" + std::to_string(attributes) + ".txt";
+        names.insert(name);
+        const std::string path = folder.Write(name, "old content");
+        const std::wstring wide = PathFromUtf8(path).wstring();
+        ASSERT_TRUE(SetFileAttributesW(wide.c_str(), attributes));
+        EXPECT_TRUE(WriteReportFile(path, "new")) << attributes;
+        EXPECT_EQ(ReadBytes(PathFromUtf8(path)), "new") << attributes;
+        const DWORD now = GetFileAttributesW(wide.c_str());
+        EXPECT_EQ(now & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), attributes) << attributes;
+    }
+    EXPECT_EQ(Listing(PathFromUtf8(folder.Path())), names);
+}
+
+TEST_F(WindowsFiles, EveryHardLinkShowsTheNewReport) {
+    const std::string first = folder.Write("first.txt", "old content");
+    const std::string second = folder / "second.txt";
+    ASSERT_TRUE(CreateHardLinkW(PathFromUtf8(second).wstring().c_str(),
+                                PathFromUtf8(first).wstring().c_str(), nullptr));
+    EXPECT_TRUE(WriteReportFile(first, "new"));
+    EXPECT_EQ(ReadBytes(PathFromUtf8(first)), "new");
+    EXPECT_EQ(ReadBytes(PathFromUtf8(second)), "new");
 }
 
 TEST_F(WindowsFiles, DriveRootsAndFoldersAreNoFiles) {
