@@ -47,8 +47,12 @@ void PrintTo(const Notification& notification, std::ostream* out) {
     const std::wstring& text = notification.text;
     *out << notification.window << " kind " << notification.kind << " processing "
          << notification.processing << " \"";
-    for (const wchar_t c : text)
-        *out << (c < 0x80 ? std::string(1, static_cast<char>(c)) : "\\u" + std::to_string(c));
+    for (const wchar_t c : text) {
+        if (c < 0x80)
+            *out << static_cast<char>(c);
+        else
+            *out << "\\u" << std::hex << static_cast<unsigned>(c) << std::dec;
+    }
     *out << "\"";
 }
 
