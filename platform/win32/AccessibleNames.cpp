@@ -9,14 +9,6 @@
 
 namespace {
 
-// UI Automation's LiveSetting property and its value Polite, from UIAutomationClient.h of the
-// Windows SDK; mingw-w64 has neither.
-constexpr GUID LiveSettingProperty = {
-    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
-constexpr LONG Polite = 1;
-// EVENT_OBJECT_LIVEREGIONCHANGED of Windows 8; Windows 7 passes it on to nobody.
-constexpr DWORD LiveRegionChanged = 0x8019;
-
 struct ServiceRelease {
     void operator()(IAccPropServices* service) const { service->Release(); }
 };
@@ -29,7 +21,6 @@ struct Annotation {
 // UI thread only: the service and what it was given, until ClearFieldAnnotations.
 std::unique_ptr<IAccPropServices, ServiceRelease> Service;
 std::vector<Annotation> Annotated;
-HWND LiveRegion = nullptr;
 
 // What the system takes for a field's label: the static window just before it.
 bool LabelComesFirst(HWND field, HWND label) {
@@ -61,19 +52,6 @@ void AnnotateFieldNames(IAccPropServices& service) {
     }
 }
 
-void MakeLiveRegion(IAccPropServices& service, HWND control) {
-    if (control == nullptr)
-        return;
-    VARIANT setting{};
-    setting.vt = VT_I4;
-    setting.lVal = Polite;
-    if (SUCCEEDED(service.SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                      LiveSettingProperty, setting))) {
-        Annotated.push_back({control, LiveSettingProperty});
-        LiveRegion = control;
-    }
-}
-
 } // namespace
 
 void AnnotateFields() {
@@ -81,12 +59,6 @@ void AnnotateFields() {
     if (service == nullptr)
         return;
     AnnotateFieldNames(*service);
-    MakeLiveRegion(*service, ControlHandle(HashField));
-}
-
-void AnnounceLiveText(HWND control) {
-    if (control != nullptr && control == LiveRegion)
-        NotifyWinEvent(LiveRegionChanged, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void ClearFieldAnnotations() {
@@ -96,6 +68,5 @@ void ClearFieldAnnotations() {
                                     CHILDID_SELF, &annotation.property, 1);
     }
     Annotated.clear();
-    LiveRegion = nullptr;
     Service.reset();
 }

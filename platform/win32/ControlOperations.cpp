@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Window.h"
 
-#include "platform/win32/AccessibleNames.h"
+#include "platform/win32/ResultAnnouncement.h"
 #include "seam/WindowSystem.h"
 
 #include <climits>
@@ -50,7 +50,7 @@ void SetControlText(int control, std::string_view text) {
         // A text set again unchanged is no news to announce.
         const bool changed = WindowText(handle) != wide;
         if (SetWindowTextW(handle, wide.c_str()) && changed)
-            AnnounceLiveText(handle);
+            AnnounceNewText(control, wide);
     });
 }
 

@@ -1,9 +1,7 @@
-// The names the Win32 window gives its fields and HashField's live region, through the system's
-// annotation service, seen through a recording service registered in place of oleacc's (Wine's
-// keeps no name it is given), and the window's live region events through a WinEvent hook. The
-// whole window layer is built and taken down as the program does.
+// The names the Win32 window gives its fields through the system's annotation service, seen
+// through a recording service registered in place of oleacc's (Wine's keeps no name it is given).
+// The whole window layer is built and taken down as the program does.
 
-#include "ground/Texts.h"
 #include "platform/win32/Win32Window.h"
 #include "seam/WindowSystem.h"
 #include "tests/win32/PreparedLayer.h"
@@ -12,10 +10,8 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
-#include <atomic>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -48,17 +44,9 @@ constexpr GUID AnnotationServiceInterface = {
     0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 constexpr GUID NameProperty = {
     0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
-// UI Automation's LiveSetting, as the Windows SDK's UIAutomationClient.h publishes it; its value
-// Polite is 1.
-constexpr GUID LiveSettingProperty = {
-    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
-constexpr LONG Polite = 1;
-constexpr DWORD LiveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIONCHANGED
 
 std::string PropertyName(const MSAAPROPID& property) {
-    if (IsEqualGUID(property, NameProperty))
-        return "name";
-    return IsEqualGUID(property, LiveSettingProperty) ? "live setting" : "another property";
+    return IsEqualGUID(property, NameProperty) ? "name" : "another property";
 }
 
 class RecordingService final : public IAccPropServices {
@@ -177,56 +165,6 @@ RecordingFactory<NoService> Refusing;
 // InputArea's label, "字符串" and the full-width colon, the way the window shows it.
 const std::wstring InputLabelShown = L"\u5B57\u7B26\u4E32\uFF1A";
 
-// The controls the window's live region events named.
-std::vector<HWND> LiveEvents;
-void CALLBACK OnLiveEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
-                          DWORD) {
-    if (event != LiveRegionChanged)
-        return;
-    EXPECT_EQ(object, OBJID_CLIENT);
-    EXPECT_EQ(child, CHILDID_SELF);
-    LiveEvents.push_back(window);
-}
-
-// Handles what reaches this thread until the condition holds, for a few seconds at most.
-template <class Condition> bool HandleMessagesUntil(Condition condition) {
-    for (int round = 0; round < 100 && !condition(); ++round) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
-    return condition();
-}
-
-// The controls named by the live region events so far, up to a marker of the test's own, which
-// arrives after every event made before it.
-std::vector<HWND> EventsSoFar() {
-    const HWND marker = GetDesktopWindow();
-    NotifyWinEvent(LiveRegionChanged, marker, OBJID_CLIENT, CHILDID_SELF);
-    const bool arrived =
-        HandleMessagesUntil([&] { return !LiveEvents.empty() && LiveEvents.back() == marker; });
-    EXPECT_TRUE(arrived) << "the marker event never arrived";
-    std::vector<HWND> events = std::move(LiveEvents);
-    LiveEvents.clear();
-    if (arrived)
-        events.pop_back();
-    return events;
-}
-
-// Texts set by a worker, as a file digest sets them, while this thread handles its calls.
-bool SetFromWorker(const std::vector<std::string>& texts) {
-    std::atomic<bool> done = false;
-    std::thread worker([&] {
-        for (const std::string& text : texts)
-            SetControlText(HashField, text);
-        done = true;
-    });
-    const bool finished = HandleMessagesUntil([&] { return done.load(); });
-    worker.join();
-    return finished;
-}
-
 class AccessibleNames : public testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
@@ -237,84 +175,43 @@ class AccessibleNames : public testing::Test {
     }
     void TearDown() override {
         DestroyMainWindow();
-        if (hook_ != nullptr)
-            UnhookWinEvent(hook_);
         if (registration_ != 0)
             CoRevokeClassObject(registration_);
         CoUninitialize();
         Recorded = {};
-        LiveEvents.clear();
-    }
-    void HookLiveEvents() {
-        hook_ = SetWinEventHook(LiveRegionChanged, LiveRegionChanged, nullptr, OnLiveEvent,
-                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-        ASSERT_NE(hook_, nullptr);
     }
 
   private:
     DWORD registration_ = 0;
-    HWINEVENTHOOK hook_ = nullptr;
 };
 
-TEST_F(AccessibleNames, InputAreaNamedAndHashFieldLiveUntilTheWindowGoes) {
+TEST_F(AccessibleNames, InputAreaNamedUntilTheWindowGoes) {
     Register(Factory);
     PrepareLayerOnce();
     ASSERT_TRUE(BuildMainWindow());
     const HWND window = MainWindowHandle();
     const HWND inputArea = GetDlgItem(window, 0);
-    const HWND hashField = GetDlgItem(window, HashField);
     ASSERT_NE(inputArea, nullptr);
-    ASSERT_NE(hashField, nullptr);
 
     // HashField and ReferenceField come right after their labels: the system names them itself.
     const DWORD client = static_cast<DWORD>(OBJID_CLIENT);
     const DWORD self = static_cast<DWORD>(CHILDID_SELF);
-    std::vector<Call> expected{{"set name", inputArea, client, self, InputLabelShown, 0},
-                               {"set live setting", hashField, client, self, {}, Polite}};
+    std::vector<Call> expected{{"set name", inputArea, client, self, InputLabelShown, 0}};
     EXPECT_EQ(Recorded.calls, expected);
     EXPECT_EQ(Recorded.alive, 1);
 
     DestroyMainWindow();
     expected.push_back({"clear name", inputArea, client, self, {}, 0});
-    expected.push_back({"clear live setting", hashField, client, self, {}, 0});
     EXPECT_EQ(Recorded.calls, expected);
     EXPECT_EQ(Recorded.alive, 0) << "the service is released at shutdown";
 }
 
-TEST_F(AccessibleNames, EachNewTextOfHashFieldIsAnnouncedOnce) {
-    Register(Factory);
-    PrepareLayerOnce();
-    ASSERT_TRUE(BuildMainWindow());
-    HookLiveEvents();
-    const HWND hashField = GetDlgItem(MainWindowHandle(), HashField);
-    const std::vector<HWND> once{hashField};
-
-    SetControlText(InputArea, "abc");
-    SetControlText(ReferenceField, "900150983CD24FB0D6963F7D28E17F72");
-    EXPECT_EQ(EventsSoFar(), std::vector<HWND>{}) << "another field's text";
-    SetControlText(HashField, "900150983CD24FB0D6963F7D28E17F72"); // MD5 of the typed "abc"
-    EXPECT_EQ(EventsSoFar(), once) << "a digest of typed text";
-    // A dropped file: the busy text, then its digest, set by the worker.
-    ASSERT_TRUE(SetFromWorker({std::string(BusyNotice)}));
-    EXPECT_EQ(EventsSoFar(), once) << "the busy text";
-    ASSERT_TRUE(SetFromWorker({"D41D8CD98F00B204E9800998ECF8427E"}));
-    EXPECT_EQ(EventsSoFar(), once) << "a file's digest";
-    SetControlText(HashField, SingleFileNotice);
-    EXPECT_EQ(EventsSoFar(), once) << "the single-file notice";
-    SetControlText(HashField, "");
-    EXPECT_EQ(EventsSoFar(), once) << "the clear";
-    SetControlText(HashField, "");
-    EXPECT_EQ(EventsSoFar(), std::vector<HWND>{}) << "the same text again is no news";
-}
-
-TEST_F(AccessibleNames, WithoutTheServiceTheWindowWorksAndAnnouncesNothing) {
+TEST_F(AccessibleNames, WithoutTheServiceTheWindowWorks) {
     Register(Refusing);
     PrepareLayerOnce();
     ASSERT_TRUE(BuildMainWindow());
-    HookLiveEvents();
     SetControlText(HashField, "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(GetControlText(HashField), "900150983CD24FB0D6963F7D28E17F72");
-    EXPECT_EQ(EventsSoFar(), std::vector<HWND>{});
     DestroyMainWindow();
     EXPECT_EQ(MainWindowHandle(), nullptr);
 }

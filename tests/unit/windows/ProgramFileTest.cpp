@@ -189,7 +189,7 @@ TEST(ProgramFile, ImportsNothingWindows7Lacks) {
     }
     EXPECT_GT(imported.size(), 10u);
     // Newer than Windows 7, by Microsoft's documentation of each: the program looks them up.
-    const std::array<std::string_view, 11> newer = {"GetDpiForWindow",
+    const std::array<std::string_view, 12> newer = {"GetDpiForWindow",
                                                     "GetDpiForSystem",
                                                     "AdjustWindowRectExForDpi",
                                                     "GetSystemMetricsForDpi",
@@ -199,7 +199,8 @@ TEST(ProgramFile, ImportsNothingWindows7Lacks) {
                                                     "EnableNonClientDpiScaling",
                                                     "GetDpiForMonitor",
                                                     "GetSystemTimePreciseAsFileTime",
-                                                    "CreateFile2"};
+                                                    "CreateFile2",
+                                                    "UiaRaiseNotificationEvent"};
     for (const std::string& name : imported) {
         const std::string_view function = std::string_view(name).substr(name.find('!') + 1);
         EXPECT_EQ(std::count(newer.begin(), newer.end(), function), 0) << name;
@@ -222,7 +223,8 @@ TEST(ProgramFile, ItsHeaderAsksForASLRAndDEPAndNamesNoLinkTime) {
         EXPECT_NE(image.headers->OptionalHeader.DllCharacteristics & row.flag, 0) << row.name;
     // Without its relocations the loader cannot move it, whatever DYNAMIC_BASE says.
     EXPECT_EQ(image.headers->FileHeader.Characteristics & 0x0001, 0) << "RELOCS_STRIPPED";
-    EXPECT_NE(image.headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u);
+    EXPECT_NE(image.headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size,
+              0u);
     // A link time would make every build a different file.
     EXPECT_EQ(image.headers->FileHeader.TimeDateStamp, 0u);
 }
@@ -255,7 +257,9 @@ std::map<std::string, std::vector<std::string>> ReferencesOfSymbols() {
 }
 
 // Built here, not taken from the toolchain's libraries or libcrypto: their paths are absolute.
-bool IsOurs(const std::string& file) { return !file.empty() && file[0] != '/'; }
+bool IsOurs(const std::string& file) {
+    return !file.empty() && file[0] != '/';
+}
 
 TEST(ProgramFile, ItsCodeAndLibcryptoHaveTheStackProtector) {
     const auto references = ReferencesOfSymbols();
