@@ -1,5 +1,6 @@
 #include "seam/FileLookup.h"
 
+#include "os/windows/FileHandle.h"
 #include "os/windows/LocalTime.h"
 #include "os/windows/WideText.h"
 
@@ -19,12 +20,65 @@ bool IsDriveRoot(std::wstring_view path) {
            path[1] == L':';
 }
 
-// The directory entry FindFirstFileW gives for the path; false when it finds none.
-bool FindEntry(const std::wstring& name, WIN32_FIND_DATAW& entry) {
+// What the lookups tell of a file.
+struct Description {
+    bool folder = false;
+    std::uint64_t size = 0;
+    FILETIME created{};
+};
+
+std::uint64_t SizeOf(DWORD high, DWORD low) {
+    return (std::uint64_t{high} << 32) | low;
+}
+
+// A link to another name (a symbolic link, a junction): its own entry says nothing of the file a
+// read finds.
+bool IsLink(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           IsReparseTagNameSurrogate(entry.dwReserved0);
+}
+
+// The entry found is the one asked for, by its name or its short name: a lookup never describes
+// another file in its place.
+bool IsEntryOf(const std::wstring& name, const WIN32_FIND_DATAW& entry) {
+    const std::size_t slash = name.find_last_of(L'\\');
+    const std::wstring last = name.substr(slash == std::wstring::npos ? 0 : slash + 1);
+    const auto same = [&last](const wchar_t* found) {
+        return *found != L'\0' &&
+               CompareStringOrdinal(last.c_str(), -1, found, -1, TRUE) == CSTR_EQUAL;
+    };
+    return same(entry.cFileName) || same(entry.cAlternateFileName);
+}
+
+// The file a link leads to, as opening it for a read finds it; false when it leads nowhere.
+bool DescribeTarget(const std::wstring& name, Description& described) {
+    const FileHandle target(CreateFileW(
+        name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!target.IsOpen() || GetFileType(target.Get()) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(target.Get(), &information))
+        return false;
+    described = {(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                 SizeOf(information.nFileSizeHigh, information.nFileSizeLow),
+                 information.ftCreationTime};
+    return true;
+}
+
+// The directory entry FindFirstFileW gives for the path, or for a link the file it leads to; false
+// when there is none.
+bool Describe(const std::wstring& name, Description& described) {
+    WIN32_FIND_DATAW entry{};
     const HANDLE search = FindFirstFileW(name.c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE)
         return false;
     FindClose(search);
+    if (!IsEntryOf(name, entry))
+        return false;
+    if (IsLink(entry))
+        return DescribeTarget(name, described);
+    described = {(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                 SizeOf(entry.nFileSizeHigh, entry.nFileSizeLow), entry.ftCreationTime};
     return true;
 }
 
@@ -50,16 +104,12 @@ std::int64_t QueryFileSize(const std::string& path) {
     }
     while (wide.size() > 1 && (wide.back() == L'\\' || wide.back() == L'/'))
         wide.pop_back();
-    const std::wstring name = FilePathForOpening(Utf8FromWide(wide));
+    const std::wstring name = FilePathAsNamed(Utf8FromWide(wide));
     if (name.empty())
         return NothingThere;
-    WIN32_FIND_DATAW entry{};
-    if (FindEntry(name, entry)) {
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            return Directory;
-        return static_cast<std::int64_t>((std::uint64_t{entry.nFileSizeHigh} << 32) |
-                                         entry.nFileSizeLow);
-    }
+    Description described;
+    if (Describe(name, described))
+        return described.folder ? Directory : static_cast<std::int64_t>(described.size);
     // The root of a network share has no directory entry of its own.
     if (wide.starts_with(L"\\\\")) {
         const DWORD attributes = GetFileAttributesW(name.c_str());
@@ -70,11 +120,11 @@ std::int64_t QueryFileSize(const std::string& path) {
 }
 
 LocalDateTime QueryCreationDate(const std::string& path) {
-    const std::wstring name = FilePathForOpening(path);
-    WIN32_FIND_DATAW entry{};
-    if (name.empty() || !FindEntry(name, entry))
+    const std::wstring name = FilePathAsNamed(path);
+    Description described;
+    if (name.empty() || !Describe(name, described))
         return ZeroDate;
-    return LocalDateTimeOf(entry.ftCreationTime);
+    return LocalDateTimeOf(described.created);
 }
 
 LocalDateTime LocalDateTimeFromEpoch(std::int64_t seconds) {

@@ -46,7 +46,7 @@ ReadOnlyFile::ReadOnlyFile() : state_(std::make_unique<State>()) {}
 ReadOnlyFile::~ReadOnlyFile() = default;
 
 bool ReadOnlyFile::Open(const std::string& path) {
-    const std::wstring name = FilePathForOpening(path);
+    const std::wstring name = FilePathAsNamed(path);
     if (name.empty())
         return false;
     // Sharing reads only: a file someone holds open for writing cannot be opened, and nobody can

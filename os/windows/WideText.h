@@ -17,4 +17,9 @@ std::wstring WideFromCp936(std::string_view cp936);
 // The full path in the \\?\ form, which lifts the 260-character limit; empty for a name in the
 // device namespace (CON, NUL, COM1, \\.\PhysicalDrive0, a pipe, ...), which must never be opened as
 // a file, and for a path that cannot be made full or holds a character no file name can.
+// FilePathAsNamed names the file the name names, for reading it: the name made full without the
+// trimming Windows does, so that "data." is never read as "data". FilePathForOpening is the path
+// Windows itself makes, trailing dots and spaces stripped, for a file to be written that other
+// programs must be able to open.
+std::wstring FilePathAsNamed(std::string_view utf8);
 std::wstring FilePathForOpening(std::string_view utf8);

@@ -13,6 +13,10 @@
 //                  second later
 //   rewritten.bin  after the first read: other bytes, both times 100 ns later, same size
 //   rechanged.bin  after the first read: other bytes, only the change time 100 ns later
+//   data, data., "data "  small files of their own bytes (SmallFiles in TestFileSystem.h): names
+//                  Windows would make one of
+//   link.bin       a symbolic link to whole.bin, its own times LinkTime
+//   nowhere.bin    a symbolic link to a name that is not there
 // 100 ns is one tick of Windows' file times, the least change a reader on either system can see.
 // Every file may be opened for writing, as a local program holds a download open; writes fail.
 //   full/          files made by the tests; a write past FullCapacity bytes fails with ENOSPC
@@ -32,6 +36,7 @@
 #include <fcntl.h>
 #include <map>
 #include <string>
+#include <string_view>
 #include <sys/prctl.h>
 
 namespace {
@@ -45,7 +50,9 @@ struct Change {
 struct File {
     const char* name;
     Change change;
-    bool changed = false; // since its last open
+    bool changed = false;          // since its last open
+    const char* content = nullptr; // else ByteAt(i) for i < Size
+    const char* link = nullptr;    // a symbolic link to this name
 };
 
 File files[] = {
@@ -54,6 +61,11 @@ File files[] = {
     {"grows.bin", {4096, 1000000000, 1000000000}},
     {"rewritten.bin", {0, 100, 100}},
     {"rechanged.bin", {0, 0, 100}},
+    {testfs::SmallFiles[0].name, {}, false, testfs::SmallFiles[0].content},
+    {testfs::SmallFiles[1].name, {}, false, testfs::SmallFiles[1].content},
+    {testfs::SmallFiles[2].name, {}, false, testfs::SmallFiles[2].content},
+    {"link.bin", {}, false, nullptr, "whole.bin"},
+    {"nowhere.bin", {}, false, nullptr, "missing.bin"},
 };
 
 File* Find(const char* path) {
@@ -128,13 +140,28 @@ int GetAttributes(const char* path, struct stat* status, fuse_file_info*) {
     const File* file = Find(path);
     if (file == nullptr)
         return -ENOENT;
+    status->st_nlink = 1;
+    if (file->link != nullptr) {
+        status->st_mode = S_IFLNK | 0777;
+        status->st_size = static_cast<off_t>(std::strlen(file->link));
+        status->st_mtim = status->st_ctim = status->st_atim = {testfs::LinkTime, 0};
+        return 0;
+    }
     const Change now = file->changed ? file->change : Change{};
     status->st_mode = S_IFREG | 0644;
-    status->st_nlink = 1;
-    status->st_size = static_cast<off_t>(testfs::Size + now.grow);
+    status->st_size = static_cast<off_t>(file->content != nullptr ? std::strlen(file->content)
+                                                                  : testfs::Size + now.grow);
     status->st_mtim = Plus(now.modifiedNs);
     status->st_ctim = Plus(now.changedNs);
     status->st_atim = Plus(0);
+    return 0;
+}
+
+int ReadLink(const char* path, char* into, size_t size) {
+    const File* file = Find(path);
+    if (file == nullptr || file->link == nullptr)
+        return -EINVAL;
+    std::snprintf(into, size, "%s", file->link);
     return 0;
 }
 
@@ -187,6 +214,12 @@ int Read(const char* path, char* into, size_t size, off_t offset, fuse_file_info
     if (file == nullptr)
         return -ENOENT;
     const std::size_t at = static_cast<std::size_t>(offset);
+    if (file->content != nullptr) {
+        const std::string_view content = file->content;
+        const std::size_t count = at >= content.size() ? 0 : std::min(size, content.size() - at);
+        std::memcpy(into, content.data() + at, count);
+        return static_cast<int>(count);
+    }
     if (file == &files[1] && at <= testfs::FailAt && testfs::FailAt - at < size)
         return -EIO;
     const std::size_t length = testfs::Size + (file->changed ? file->change.grow : 0);
@@ -307,6 +340,7 @@ int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     fuse_operations operations{};
     operations.getattr = GetAttributes;
+    operations.readlink = ReadLink;
     operations.readdir = ReadDirectory;
     operations.open = Open;
     operations.read = Read;

@@ -1,5 +1,6 @@
 // What only Windows has: sharing modes between processes, the device namespace, paths beyond 260
-// characters, read-only attributes, drive roots.
+// characters, names Windows' own full path would strip a dot or a space from, read-only
+// attributes, drive roots.
 
 #include "compute/DigestEngine.h"
 #include "compute/FileCrc.h"
@@ -9,6 +10,7 @@
 #include "seam/ReadOnlyFile.h"
 #include "seam/ReportFile.h"
 
+#include "../../fuse/TestFileSystem.h"
 #include "support/FileAccess.h"
 #include "support/KnownDigests.h"
 #include "support/RandomBytes.h"
@@ -18,12 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -212,6 +218,98 @@ TEST_F(WindowsFiles, PathsBeyond260CharactersWork) {
     const std::string report = deep + "\\report.txt";
     EXPECT_TRUE(WriteReportFile(report, "report"));
     EXPECT_EQ(ReadBytes(LongForm(report)), "report");
+}
+
+// The folder current for a test's time.
+class CurrentFolder {
+  public:
+    explicit CurrentFolder(const std::string& folder) : before_(fs::current_path()) {
+        fs::current_path(PathFromUtf8(folder));
+    }
+    ~CurrentFolder() {
+        std::error_code ignored;
+        fs::current_path(before_, ignored);
+    }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+  private:
+    fs::path before_;
+};
+
+// Names that only the long form reaches, removed through it, last made first: with them still
+// there, the folder's own removal (std::filesystem's walk) never ends under Wine.
+class LongNamed {
+  public:
+    ~LongNamed() {
+        for (auto name = names_.rbegin(); name != names_.rend(); ++name) {
+            if (!DeleteFileW(name->c_str()))
+                RemoveDirectoryW(name->c_str());
+        }
+    }
+    const fs::path& Add(const std::string& utf8) { return names_.emplace_back(LongForm(utf8)); }
+
+  private:
+    std::vector<fs::path> names_;
+};
+
+// Windows' own full path makes "data" of "data." and "data ", and "sub" of a folder "sub." on the
+// way: in every form a path may take, the name is read as written, or refused.
+TEST_F(WindowsFiles, NameEndingInDotOrSpaceIsThatFileInEveryFormOfPath) {
+    const std::string base = folder.Path();
+    const testfs::SmallFile& abc = testfs::SmallFiles[0];
+    const testfs::SmallFile& dot = testfs::SmallFiles[1];
+    const testfs::SmallFile& space = testfs::SmallFiles[2];
+    // Made through the long form, which takes each name as written.
+    LongNamed made;
+    fs::create_directory(made.Add(base + "\\sub"));
+    fs::create_directory(made.Add(base + "\\sub."));
+    for (const auto& [name, file] : {std::pair{"data", &abc},
+                                     {"data.", &dot},
+                                     {"data ", &space},
+                                     {"sub\\f", &abc},
+                                     {"sub.\\f", &dot}})
+        WriteBytes(made.Add(base + "\\" + name), file->content);
+    ASSERT_EQ(ReadBytes(LongForm(base + "\\data")), abc.content) << "data. was made as data";
+    ASSERT_EQ(ReadBytes(LongForm(base + "\\sub\\f")), abc.content) << "sub. was made as sub";
+
+    std::string slashed = base;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const std::string drive = base.substr(0, 2);
+    const std::string fromRoot = base.substr(2);
+    const struct Row {
+        std::string path;
+        const testfs::SmallFile* file; // none: refused
+    } rows[] = {
+        {base + "\\data.", &dot},
+        {base + "\\data ", &space},
+        {base + "\\data", &abc},
+        {slashed + "/data.", &dot},
+        {base + "\\gone\\..\\.\\\\data.", &dot},
+        {fromRoot + "\\data ", &space},
+        {drive + "data.", &dot}, // the current folder of that drive
+        {"data.", &dot},
+        {".\\data ", &space},
+        {"sub.\\f", &dot},
+        {base + "\\sub.\\f", &dot},
+        {"sub\\f", &abc},
+        {base + "\\data..", nullptr},
+        {base + "\\data. ", nullptr},
+        {"sub.\\f.", nullptr},
+    };
+    const CurrentFolder current(base);
+    for (const Row& row : rows) {
+        SCOPED_TRACE("[" + row.path + "]");
+        if (row.file == nullptr) {
+            EXPECT_EQ(QueryFileSize(row.path), -1);
+            EXPECT_EQ(DigestOfFile(DigestKind::Md5, row.path), "");
+            continue;
+        }
+        EXPECT_EQ(QueryFileSize(row.path),
+                  static_cast<std::int64_t>(std::strlen(row.file->content)));
+        EXPECT_NE(QueryCreationDate(row.path), ZeroDate);
+        EXPECT_EQ(DigestOfFile(DigestKind::Md5, row.path), row.file->md5);
+    }
 }
 
 TEST_F(WindowsFiles, NameWithCharactersOutsideCodePage936IsDigestedAndShownWithQuestionMarks) {
