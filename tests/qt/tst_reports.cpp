@@ -277,11 +277,12 @@ class ReportsTest : public QObject {
         QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(window, &enter);
-        QVERIFY(!enter.isAccepted());
-        // Dropped all the same, as a source that ignores the refusal would.
+        // Dropped all the same, as a source that ignores the refusal would; the drag ends either
+        // way.
         QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                         Qt::NoModifier);
         QApplication::sendEvent(window, &drop);
+        QVERIFY(!enter.isAccepted());
         QVERIFY(!drop.isAccepted());
         QCOMPARE(GetControlText(InputArea), std::string("abc"));
         QCOMPARE(Shown(HashField), QStringFromCp936(DropHint));
