@@ -51,7 +51,8 @@ e2e_click InputArea
 e2e_expect_eq "the description is the file's" "$description" "$(e2e_shown InputArea)"
 e2e_key ctrl+End
 xdotool type --delay 80 x
-e2e_watch_until InputArea "${description}x" 10 >/dev/null
+input_area_shows() { [ "$(e2e_shown InputArea)" = "$1" ]; }
+e2e_until 10 input_area_shows "${description}x" || e2e_fail "the x did not arrive: [$(e2e_shown InputArea)]"
 e2e_click ReferenceField
 wait "$sampler" || e2e_fail "HashField did not come to the edited digest: $(tr -d '\r' <"$E2E_TMP/samples" | tr '\n' '|')"
 e2e_expect_eq "HashField from the file's digest to the edited text's" "$digest|$edited" \
