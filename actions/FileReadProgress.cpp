@@ -16,8 +16,8 @@ std::uint64_t LastReporter = 0;
 
 } // namespace
 
-FileReadProgress::FileReadProgress(std::int64_t size)
-    : size_(size > 0 ? static_cast<std::uint64_t>(size) : 0),
+FileReadProgress::FileReadProgress(std::int64_t size, std::optional<RequestNumber> request)
+    : size_(size > 0 ? static_cast<std::uint64_t>(size) : 0), request_(request),
       serial_(NextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 FileReadProgress::~FileReadProgress() {
@@ -40,6 +40,13 @@ void FileReadProgress::Report(std::uint64_t bytesRead) {
     if (percent == shownPercent_)
         return;
     shownPercent_ = percent;
+    if (request_)
+        WriteForRequest(*request_, [this, percent] { Show(percent); });
+    else
+        Show(percent);
+}
+
+void FileReadProgress::Show(int percent) {
     const std::lock_guard lock(ReporterLock);
     LastReporter = serial_;
     ShowTaskbarProgress(percent / 100.0);

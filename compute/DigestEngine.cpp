@@ -15,23 +15,28 @@ constexpr std::size_t UpdateUnit = 1024;
 const std::string CrcOfUnopenedFile = "00000000";
 
 // Counts what the loop has read and calls out once a step, for each step a large count covers too:
-// per unit it costs one add and one compare, so the digest's speed does not notice it.
+// per unit it costs one add and one compare, so the digest's speed does not notice it. Add is false
+// once the reading is to stop.
 class ProgressCount {
   public:
-    explicit ProgressCount(const ReadProgress& progress) : progress_(progress) {}
-    void Add(std::size_t count) {
+    ProgressCount(const ReadProgress& progress, const StopReading& stop)
+        : progress_(progress), stop_(stop) {}
+    bool Add(std::size_t count) {
         read_ += count;
         if (read_ >= next_) [[unlikely]]
-            Report();
+            return Report();
+        return true;
     }
 
   private:
-    void Report() {
+    bool Report() {
         for (; next_ <= read_; next_ += ReadProgressStep)
             if (progress_)
                 progress_(next_ + ReadProgressStep > read_ ? read_ : next_);
+        return !stop_ || !stop_();
     }
     const ReadProgress& progress_;
+    const StopReading& stop_;
     std::uint64_t read_ = 0;
     std::uint64_t next_ = ReadProgressStep;
 };
@@ -60,7 +65,7 @@ struct DigestContextFree {
 using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
 
 std::string LibraryDigestOfFile(DigestKind kind, const std::string& path,
-                                const ReadProgress& progress) {
+                                const ReadProgress& progress, const StopReading& stop) {
     const EVP_MD* algorithm = Algorithm(kind);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
@@ -71,11 +76,12 @@ std::string LibraryDigestOfFile(DigestKind kind, const std::string& path,
         const DigestContext context(EVP_MD_CTX_new());
         if (!context || !EVP_DigestInit_ex2(context.get(), algorithm, nullptr))
             return {};
-        ProgressCount count(progress);
+        ProgressCount count(progress, stop);
         for (;;) {
             const auto read = file.Read(UpdateUnit);
             EVP_DigestUpdate(context.get(), read.data(), read.size());
-            count.Add(read.size());
+            if (!count.Add(read.size()))
+                return {};
             if (read.empty())
                 break;
         }
@@ -85,17 +91,19 @@ std::string LibraryDigestOfFile(DigestKind kind, const std::string& path,
     return RenderDigestBytes(digest, digestLength);
 }
 
-std::string CrcOfFile(const std::string& path, const ReadProgress& progress) {
+std::string CrcOfFile(const std::string& path, const ReadProgress& progress,
+                      const StopReading& stop) {
     std::uint32_t reg = Crc32Initial;
     {
         FileCrc file;
         if (!file.Open(path))
             return CrcOfUnopenedFile;
-        ProgressCount count(progress);
+        ProgressCount count(progress, stop);
         for (;;) {
             const FileCrc::Block block = file.Next();
             reg = Crc32Join(reg, block.reg, block.size);
-            count.Add(block.size);
+            if (!count.Add(block.size))
+                return CrcOfUnopenedFile;
             if (block.size < FileCrc::BlockSize)
                 break;
         }
@@ -140,7 +148,7 @@ std::string DigestOfFile(DigestKind kind, const std::string& path) {
 }
 
 std::string DigestOfFileWithProgress(DigestKind kind, const std::string& path,
-                                     const ReadProgress& progress) {
-    return kind == DigestKind::Crc32 ? CrcOfFile(path, progress)
-                                     : LibraryDigestOfFile(kind, path, progress);
+                                     const ReadProgress& progress, const StopReading& stop) {
+    return kind == DigestKind::Crc32 ? CrcOfFile(path, progress, stop)
+                                     : LibraryDigestOfFile(kind, path, progress, stop);
 }

@@ -27,8 +27,11 @@ std::string DigestOfFile(DigestKind kind, const std::string& path);
 // Called on the digesting thread with the bytes read so far, once each ReadProgressStep bytes.
 using ReadProgress = std::function<void(std::uint64_t bytesRead)>;
 inline constexpr std::uint64_t ReadProgressStep = std::uint64_t{256} << 10;
+// Asked on the digesting thread at each progress step: true ends the reading there, and the digest
+// is then the failure result of its kind.
+using StopReading = std::function<bool()>;
 std::string DigestOfFileWithProgress(DigestKind kind, const std::string& path,
-                                     const ReadProgress& progress);
+                                     const ReadProgress& progress, const StopReading& stop = {});
 
 std::string RenderDigestBytes(const unsigned char* bytes, std::size_t count);
 std::string RenderCrc32(std::uint32_t value);

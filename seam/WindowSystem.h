@@ -7,6 +7,7 @@
 #include "ground/ControlTable.h"
 #include "ground/WindowEvent.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ std::string GetControlText(int control);
 void SetControlText(int control, std::string_view text);
 int GetOptionState(int control);
 void SelectOption(int control);
+// Runs work as one step of the UI thread: no event and no other thread's control operation comes
+// between the operations it makes. Called on the UI thread it runs at once; a worker waits for it.
+void RunAsOneUiStep(const std::function<void()>& work);
 
 // --- Dropped files (UI thread) ---
 std::size_t DroppedItemCount(DropHandle drop);

@@ -19,7 +19,7 @@ std::string GetControlText(int control) {
     return RunOnUiThread([control]() -> std::string {
         QWidget* widget = ControlWidget(control);
         if (auto* inputArea = qobject_cast<QPlainTextEdit*>(widget))
-            return Cp936FromInputAreaText(inputArea->toPlainText());
+            return Cp936FromInputAreaText(TypedText(*inputArea));
         if (auto* edit = qobject_cast<QLineEdit*>(widget))
             return Cp936FromQString(edit->text());
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -53,6 +53,10 @@ int GetOptionState(int control) {
         auto* option = qobject_cast<QRadioButton*>(ControlWidget(control));
         return option != nullptr && option->isChecked() ? 1 : 0;
     });
+}
+
+void RunAsOneUiStep(const std::function<void()>& work) {
+    RunOnUiThread([&work] { work(); });
 }
 
 void SelectOption(int control) {

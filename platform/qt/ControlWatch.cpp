@@ -18,7 +18,7 @@
 namespace {
 
 // Focus reports of the edits, the window's keyboard rules for every control, and file drags
-// anywhere once the window takes file drops.
+// anywhere once the window takes file drops; every other drag is refused.
 class ControlWatcher : public QObject {
   public:
     using QObject::QObject;
@@ -37,7 +37,11 @@ class ControlWatcher : public QObject {
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
-            return takesFileDrops && TakeFileDrag(static_cast<QDropEvent*>(event));
+            // Only files are dropped, as on Windows: dropped text would change the box without a
+            // report, beside a digest of what it held before.
+            if (!(takesFileDrops && TakeFileDrag(static_cast<QDropEvent*>(event))))
+                event->ignore();
+            return true;
         default:
             return false;
         }
@@ -70,7 +74,7 @@ void WatchControls(QWidget* window) {
         if (control == nullptr)
             continue;
         control->installEventFilter(watcher);
-        // The edits take drops themselves (as text); they show file drags to the watcher first.
+        // The edits would take dropped text themselves; they show every drag to the watcher first.
         if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(control))
             scrollArea->viewport()->installEventFilter(watcher);
         if (auto* button = qobject_cast<QAbstractButton*>(control))

@@ -19,8 +19,8 @@ std::mutex DropsLock;
 std::map<DropHandle, std::vector<std::string>> Drops;
 DropHandle LastDropHandle = 0;
 
-// A drag that carries files: local file addresses only. Anything else (text, web links) is left
-// to the widgets, which handle text as they always do.
+// A drag that carries files: local file addresses only. Anything else (text, web links) is
+// refused.
 bool CarriesFiles(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls())
         return false;

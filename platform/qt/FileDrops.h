@@ -4,6 +4,5 @@
 class QDropEvent;
 
 // Takes a drag (enter, move or drop) that carries local files, as a copy; each drop is queued as
-// FilesDropped with its list of paths. False for anything else, which the widgets handle as they
-// always do.
+// FilesDropped with its list of paths. False for anything else.
 bool TakeFileDrag(QDropEvent* event);

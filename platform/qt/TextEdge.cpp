@@ -2,6 +2,9 @@
 
 #include "seam/Cp936.h"
 
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
 QString QStringFromCp936(std::string_view text) {
     const std::string utf8 = Utf8FromCp936(text);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -23,4 +26,10 @@ std::string Cp936FromInputAreaText(const QString& text) {
     QString crlf = text;
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return Cp936FromQString(crlf);
+}
+
+QString TypedText(const QPlainTextEdit& area) {
+    QString text = area.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
 }

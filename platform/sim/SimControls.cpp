@@ -140,6 +140,11 @@ int GetOptionState(int control) {
     return state.selected[control] ? 1 : 0;
 }
 
+void RunAsOneUiStep(const std::function<void()>& work) {
+    const std::lock_guard step(TheState().uiStep);
+    work();
+}
+
 namespace sim::detail {
 
 void SelectOptionLocked(State& state, int control) {

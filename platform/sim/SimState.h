@@ -3,9 +3,9 @@
 // change bumps changeCount and wakes whoever waits on `changed`.
 
 #include "ground/ControlTable.h"
+#include "platform/sim/Sim.h"
 #include "seam/WebAddress.h"
 #include "seam/WindowSystem.h"
-#include "platform/sim/Sim.h"
 
 #include <array>
 #include <condition_variable>
@@ -39,6 +39,8 @@ using SaveDialogScript = std::variant<SaveDialogAnswer, std::function<SaveDialog
 
 struct State {
     std::mutex mutex;
+    // Held through a step of RunAsOneUiStep; the sim's "UI thread" is whichever thread dispatches.
+    std::recursive_mutex uiStep;
     std::condition_variable changed;
     std::uint64_t changeCount = 0;
 

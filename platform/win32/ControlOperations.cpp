@@ -63,6 +63,10 @@ int GetOptionState(int control) {
     });
 }
 
+void RunAsOneUiStep(const std::function<void()>& work) {
+    CallOnUiThread(work);
+}
+
 void SelectOption(int control) {
     RunOnUiThread([control] { SelectOptionButton(control); });
 }

@@ -1,5 +1,6 @@
 // A small window that drags the files named on its command line when pressed, as a file manager
-// does, for the end-to-end tests. Prints the drop action that the target chose, then ends.
+// does (or a text, as an editor does), for the end-to-end tests. Prints the drop action that the
+// target chose, then ends.
 
 #include <QApplication>
 #include <QDrag>
@@ -29,11 +30,16 @@ class DragSource : public QWidget {
   protected:
     void mousePressEvent(QMouseEvent*) override {
         auto* data = new QMimeData;
-        data->setUrls(urls_);
-        QStringList lines;
-        for (const QUrl& url : urls_)
-            lines << url.toString();
-        data->setText(lines.join(QLatin1Char('\n')));
+        // E2E_DRAG_TEXT: a drag of that text alone, as from an editor or a web page.
+        if (qEnvironmentVariableIsSet("E2E_DRAG_TEXT")) {
+            data->setText(qEnvironmentVariable("E2E_DRAG_TEXT"));
+        } else {
+            data->setUrls(urls_);
+            QStringList lines;
+            for (const QUrl& url : urls_)
+                lines << url.toString();
+            data->setText(lines.join(QLatin1Char('\n')));
+        }
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);

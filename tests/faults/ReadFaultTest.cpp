@@ -166,6 +166,24 @@ TEST(ReadFaults, CallerLeavingTheCrcAtAnyPointEndsItsHelper) {
     });
 }
 
+// A digest told to stop reads no further than the blocks already under way, in either read path.
+TEST(ReadFaults, ADigestToldToStopLeavesTheRestOfTheFileUnread) {
+    const std::string content = RandomBytes(16 * Ring, 45);
+    const std::size_t crcInFlight = (FileCrc::SlotCount + 2) * FileCrc::BlockSize;
+    for (DigestKind kind : AllDigestKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        scripted::Play({content});
+        int asked = 0;
+        const std::string digest = WithinDeadline("a stopped digest", [&] {
+            return DigestOfFileWithProgress(kind, "f", {}, [&asked] { return ++asked == 2; });
+        });
+        EXPECT_EQ(digest, UnopenedText(kind));
+        EXPECT_EQ(asked, 2);
+        const std::size_t inFlight = kind == DigestKind::Crc32 ? crcInFlight : Ring + Block;
+        EXPECT_LE(scripted::Delivered(), inFlight) << "of " << content.size();
+    }
+}
+
 TEST(ReadFaults, UnitsArriveWholeAndInOrderOverShortSystemReads) {
     const std::string content = RandomBytes(5 * Ring + 333, 43);
     for (std::size_t mostPerRead : {std::size_t{511}, Block / 3, Never})

@@ -84,12 +84,18 @@ QStringList Lines(const QString& text) {
 struct WriteLog {
     QStringList hashField;
     QStringList inputArea;
+    QList<QPair<int, QString>> both; // in the order they came
     void Watch() {
         QObject::connect(Control<QLineEdit>(HashField), &QLineEdit::textChanged,
-                         [this](const QString& text) { hashField << text; });
+                         [this](const QString& text) {
+                             hashField << text;
+                             both.append({HashField, text});
+                         });
         auto* area = Control<QPlainTextEdit>(InputArea);
-        QObject::connect(area, &QPlainTextEdit::textChanged,
-                         [this, area] { inputArea << area->toPlainText(); });
+        QObject::connect(area, &QPlainTextEdit::textChanged, [this, area] {
+            inputArea << area->toPlainText();
+            both.append({InputArea, area->toPlainText()});
+        });
     }
 };
 
@@ -227,7 +233,7 @@ class FileJourneys : public QObject {
 
     // While a 2 GiB file is digested, clicks are handled at once: each opens the home page (the
     // busy notice still showing) or clears the fields within a bound generous for a loaded
-    // machine. The worker's digest comes later and stays.
+    // machine. The clear supersedes the digest: its worker ends and shows nothing more.
     void clicksDuringALargeDigest() {
         const QString path = folder.filePath(QStringLiteral("large.bin"));
         {
@@ -239,6 +245,7 @@ class FileJourneys : public QObject {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "open");
         const auto unset =
             qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        const int threadsBefore = ThreadCount();
         QVERIFY(DropFiles({path}));
         DispatchPending();
         QTRY_COMPARE(Shown(HashField), QStringFromCp936(BusyNotice));
@@ -267,22 +274,24 @@ class FileJourneys : public QObject {
         }
         QCOMPARE(Shown(InputArea), QString());
 
-        // The running worker ends by showing the digest of the whole file (MD5 of 2^31 zero
-        // bytes, by Python's hashlib).
-        QTRY_COMPARE_WITH_TIMEOUT(Shown(HashField),
-                                  QStringLiteral("A981130CF2B7E09F4686DC273CF7187E"), 120000);
+        // The superseded worker stops reading and ends long before the seconds the whole file
+        // takes; the fields stay as the clear left them.
+        QTRY_VERIFY_WITH_TIMEOUT(ThreadCount() <= threadsBefore, 60000);
+        QCoreApplication::processEvents();
+        QCOMPARE(Shown(HashField), QString());
+        QCOMPARE(Shown(InputArea), QString());
     }
 
     void twentyDropsInQuickSuccession() {
         WriteLog log;
         log.Watch();
         QStringList paths;
-        QSet<QString> digests;
+        QHash<QString, QString> digestOf;
         for (int i = 0; i < 20; ++i) {
             // Sizes that differ a lot, so that the workers overtake each other.
             const QByteArray bytes(((i * 7) % 20) * 256 * 1024 + i, static_cast<char>('a' + i));
             paths << WriteFile(folder.filePath(QStringLiteral("drop%1.bin").arg(i)), bytes);
-            digests << ExpectedDigest(Md5Option, bytes);
+            digestOf.insert(paths.last(), ExpectedDigest(Md5Option, bytes));
         }
         const int threadsBefore = ThreadCount();
         QElapsedTimer timer;
@@ -297,18 +306,18 @@ class FileJourneys : public QObject {
         qInfo("twenty drops: all workers ended %lld ms after the first drop",
               static_cast<long long>(timer.elapsed()));
 
-        // Every worker wrote its description and its digest, and the fields show what was
-        // written last.
-        for (const QString& path : paths)
-            QVERIFY2(std::any_of(log.inputArea.begin(), log.inputArea.end(),
-                                 [&](const QString& text) { return Lines(text)[0] == path; }),
-                     qPrintable(path));
-        const QSet<QString> digestsShown(log.hashField.begin(), log.hashField.end());
-        QVERIFY(digestsShown.contains(digests));
-        QCOMPARE(Shown(HashField), log.hashField.last());
-        QVERIFY(digests.contains(Shown(HashField)));
-        QCOMPARE(Shown(InputArea), log.inputArea.last());
-        QVERIFY(paths.contains(Lines(Shown(InputArea))[0]));
+        // Every digest shown belonged to the file described at that moment, and the last drop
+        // wins: its file and its digest stay.
+        QString described;
+        for (const auto& [control, text] : log.both) {
+            if (control == InputArea) {
+                described = Lines(text)[0];
+            } else if (text != QStringFromCp936(BusyNotice) && !text.isEmpty()) {
+                QCOMPARE(text, digestOf.value(described));
+            }
+        }
+        QCOMPARE(Lines(Shown(InputArea))[0], paths.last());
+        QCOMPARE(Shown(HashField), digestOf.value(paths.last()));
     }
 
   private:

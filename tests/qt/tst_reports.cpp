@@ -253,18 +253,40 @@ class ReportsTest : public QObject {
         ReleaseDrop(events[1].dropHandle);
     }
 
-    void textDragsStayWithTheEdits() {
-        SetControlText(InputArea, "");
-        QMimeData text;
-        text.setText(QStringLiteral("dragged words"));
-        QVERIFY(DropOnWindow(WindowPointOf(InputArea), text));
-        QCOMPARE(GetControlText(InputArea), std::string("dragged words"));
-        // Over a label, text is nothing the window takes.
-        QVERIFY(!DropOnWindow(WindowPointOf(HashLabel), text));
-        // A web link is text too, never a file.
-        QMimeData link;
-        link.setUrls({QUrl(QStringLiteral("https://example.com/x"))});
-        QVERIFY(!DropOnWindow(WindowPointOf(KindLabel), link));
+    // Only files are dropped: a drag of text or of web links is refused everywhere, the edits
+    // included, and leaves every text as it was.
+    void dragsWithoutFilesAreRefusedEverywhere_data() {
+        QTest::addColumn<int>("over");
+        QTest::addColumn<bool>("link");
+        for (int id : {InputArea, HashField, ReferenceField, HashLabel, CompareButton}) {
+            const std::string name(ControlTable[std::size_t(id)].name);
+            QTest::newRow((name + " text").c_str()) << id << false;
+            QTest::newRow((name + " link").c_str()) << id << true;
+        }
+    }
+    void dragsWithoutFilesAreRefusedEverywhere() {
+        QFETCH(int, over);
+        QFETCH(bool, link);
+        SetControlText(InputArea, "abc");
+        QMimeData data;
+        if (link)
+            data.setUrls({QUrl(QStringLiteral("https://example.com/x"))});
+        data.setText(QStringLiteral("xyz"));
+        QWindow* window = MainWindowWidget()->windowHandle();
+        const QPoint point = WindowPointOf(over);
+        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        // Dropped all the same, as a source that ignores the refusal would; the drag ends either
+        // way.
+        QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        QVERIFY(!enter.isAccepted());
+        QVERIFY(!drop.isAccepted());
+        QCOMPARE(GetControlText(InputArea), std::string("abc"));
+        QCOMPARE(Shown(HashField), QStringFromCp936(DropHint));
+        QCOMPARE(Shown(ReferenceField), QString());
         QCOMPARE(TakeEventWords(), QStringList());
     }
 

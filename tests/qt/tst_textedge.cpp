@@ -3,6 +3,8 @@
 
 #include "QtTestSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -77,6 +79,29 @@ class TextEdgeTest : public QObject {
         Control<QLineEdit>(ReferenceField)->setText(typed);
         QCOMPARE(QByteArray::fromStdString(GetControlText(ReferenceField)), read);
         Control<QPlainTextEdit>(InputArea)->setPlainText(typed);
+        QCOMPARE(QByteArray::fromStdString(GetControlText(InputArea)), read);
+    }
+
+    // Only the box's paragraph breaks are converted before code page 936: a no-break space or a
+    // line separator is a character it cannot hold, as for the Windows program.
+    void inputAreaGivesItsCharactersAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("read");
+        QTest::newRow("no-break space") << QString::fromUtf8("a\u00A0b") << QByteArray("a?b");
+        QTest::newRow("line separator") << QString::fromUtf8("a\u2028b") << QByteArray("a?b");
+        QTest::newRow("paragraph breaks")
+            << QString::fromUtf8("a\u2029b\nc") << QByteArray("a\r\nb\r\nc");
+    }
+    void inputAreaGivesItsCharactersAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, read);
+        auto* area = Control<QPlainTextEdit>(InputArea);
+        area->setPlainText(typed);
+        QCOMPARE(QByteArray::fromStdString(GetControlText(InputArea)), read);
+        // Pasted as the user pastes it.
+        area->clear();
+        QApplication::clipboard()->setText(typed);
+        area->paste();
         QCOMPARE(QByteArray::fromStdString(GetControlText(InputArea)), read);
     }
 

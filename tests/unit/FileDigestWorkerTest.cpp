@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,41 +19,36 @@ using namespace support;
 
 using FileDigestWorkerTest = SimFixture;
 
-TEST_F(FileDigestWorkerTest, TwentyDropsInQuickSuccessionAllEnd) {
+TEST_F(FileDigestWorkerTest, TwentyDropsInQuickSuccessionEndWithTheLastFileAndItsDigest) {
     constexpr int Drops = 20;
-    std::vector<std::string> expectedDigests;
+    std::map<std::string, std::string> digestOfPath;
+    std::vector<std::string> paths;
     std::vector<DropHandle> handles;
     for (int i = 0; i < Drops; ++i) {
-        const std::string content = "content of file " + std::to_string(i);
-        const std::string file = folder.Write("file" + std::to_string(i), content);
-        expectedDigests.push_back(DigestOfBytes(DigestKind::Md5, content));
-        handles.push_back(sim::Drop({file}));
+        // Sizes that differ a lot, so that the workers overtake each other.
+        const std::string content(static_cast<std::size_t>((i * 7) % 20) * 64 * 1024 + i,
+                                  static_cast<char>('a' + i));
+        paths.push_back(folder.Write("file" + std::to_string(i), content));
+        digestOfPath[paths.back()] = DigestOfBytes(DigestKind::Md5, content);
+        handles.push_back(sim::Drop({paths.back()}));
     }
     RunPendingEvents();
-
-    ASSERT_TRUE(WaitForWrites(HashField, 2 * Drops));
-    std::vector<std::string> digests;
-    for (const std::string& text : WritesTo(HashField))
-        if (text != BusyNotice)
-            digests.push_back(text);
-    std::sort(digests.begin(), digests.end());
-    std::sort(expectedDigests.begin(), expectedDigests.end());
-    EXPECT_EQ(digests, expectedDigests);
-    EXPECT_EQ(WritesTo(InputArea).size(), std::size_t{Drops});
+    ASSERT_TRUE(WaitForWorkersToEnd());
     for (DropHandle handle : handles)
         EXPECT_TRUE(sim::DropReleased(handle));
 
-    // Each field shows what was written to it last.
-    EXPECT_EQ(GetControlText(HashField), WritesTo(HashField).back());
-    // The field gives its line breaks back as CR LF.
-    const std::vector<std::string> descriptions = WritesTo(InputArea);
-    std::string lastDescription;
-    for (const char c : descriptions.back()) {
-        lastDescription += c;
-        if (c == '\r')
-            lastDescription += '\n';
+    // Every digest shown is the one of the file the box described at that moment.
+    std::string described;
+    for (const sim::TextWrite& write : sim::TextWrites()) {
+        if (write.control == InputArea) {
+            described = write.text.substr(0, write.text.find('\r'));
+        } else if (write.control == HashField && write.text != BusyNotice) {
+            EXPECT_EQ(write.text, digestOfPath[described]) << described;
+        }
     }
-    EXPECT_EQ(GetControlText(InputArea), lastDescription);
+    // The last drop wins: its file and its digest stay, the box giving its breaks back as CR LF.
+    EXPECT_EQ(GetControlText(InputArea).rfind(paths.back() + "\r\n", 0), 0u);
+    EXPECT_EQ(GetControlText(HashField), digestOfPath[paths.back()]);
 }
 
 TEST_F(FileDigestWorkerTest, TheWorkerRunsOnItsOwnCopyOfThePath) {

@@ -1,15 +1,14 @@
 // The digest of typed text, driven as the user drives it: typing into InputArea and leaving it.
 
 #include "actions/InputAreaDigest.h"
+#include "compute/DigestEngine.h"
 #include "ground/ControlTable.h"
 #include "ground/Texts.h"
 #include "platform/sim/Sim.h"
 #include "seam/WindowSystem.h"
 
-#include "support/FileDescription.h"
 #include "support/KnownDigests.h"
 #include "support/SimFixture.h"
-#include "support/Spelling.h"
 
 #include <gtest/gtest.h>
 
@@ -128,20 +127,27 @@ TEST_F(InputAreaDigestTest, ClearingThenTypingTheSameTextDigestsItAgain) {
     EXPECT_EQ(GetControlText(HashField), Sha1OfAbc);
 }
 
-TEST_F(InputAreaDigestTest, ATextWrittenByTheProgramIsDigestedAtTheNextEvent) {
-    // A file description arrives with "\r" breaks and is read back with "\r\n".
-    const std::string description =
-        FileDescription("/tmp/f.bin", "3", Cp936(u8"2024年01月02日 03:04:05"));
-    SetControlText(HashField, "FILEDIGEST");
-    SetControlText(InputArea, description);
-    Enter();
-    EXPECT_EQ(GetControlText(HashField), "2E5C9912C9990C6AE770165B51CCF7F9");
+TEST_F(InputAreaDigestTest, AFileDescriptionIsNotTypedTextUntilTheUserEditsIt) {
+    const std::string file = folder.Write("abc.txt", "abc");
+    TypeText("abc");
+    // The focus stays in the box while the file is dropped and digested.
+    DropNow({file});
+    ASSERT_TRUE(sim::WaitUntil([] { return GetControlText(HashField) == Md5OfAbc; }));
+    const std::string description = GetControlText(InputArea);
+    ASSERT_EQ(description.rfind(file + "\r\n", 0), 0u);
 
-    // The same description written again is what was last seen: the file's digest stays.
-    SetControlText(HashField, "FILEDIGEST");
-    SetControlText(InputArea, description);
+    // The window deactivated and activated again: the box loses and regains the focus.
     Leave();
-    EXPECT_EQ(GetControlText(HashField), "FILEDIGEST");
+    Enter();
+    EXPECT_EQ(GetControlText(HashField), Md5OfAbc);
+    Leave();
+    EXPECT_EQ(GetControlText(HashField), Md5OfAbc);
+
+    // One character typed into the description makes it the user's text.
+    const std::string edited = description + "x";
+    TypeText(edited);
+    Leave();
+    EXPECT_EQ(GetControlText(HashField), DigestOfBytes(DigestKind::Md5, edited));
 }
 
 } // namespace

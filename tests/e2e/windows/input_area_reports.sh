@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # InputArea reports only its focus (and its limits): read while the focus is still in it, HashField
-# shows no digest of what is typed, nor of the description a file worker writes there. Reads go
+# shows no digest of what is typed, nor of the description a file worker writes there, even once
+# the focus comes back to it; the user's edit of the description is digested. Reads go
 # through e2e_shown and e2e_watch_until, which leave the focus where it is; a drop is sampled from start to end.
 source "$(dirname "$0")/wine.sh"
 
@@ -32,13 +33,29 @@ wait "$sampler" || e2e_fail "HashField did not come to the digest: $(tr -d '\r' 
 e2e_expect_eq "HashField during the drop" "$(e2e_digest md5 ab)|$busy_notice|$digest" \
     "$(tr -d '\r' <"$E2E_TMP/samples" | paste -sd'|')"
 
-# The focus gained after the drop digests the description (under Wine a file's creation time is its
-# modification time; TZ is UTC).
+# The focus gained after the drop, and lost and gained again with the window, digests nothing: the
+# description is the program's own. One
+# character typed at its end, the focus leaving: the edited text's digest, and nothing in between
+# (under Wine a file's creation time is its modification time; TZ is UTC).
 description="$(e2e_windows_path "$big")
 文件大小：1073741824字节
 创建日期：2021年03月04日 05:06:07"
+edited=$(e2e_digest md5 "${description}x")
+e2e_wine "$E2E_WATCH_CONTROL" "$E2E_TITLE" "$(e2e_control_id HashField)" "$edited" 60 >"$E2E_TMP/samples" 2>/dev/null &
+sampler=$!
+e2e_until 10 test -s "$E2E_TMP/samples" || e2e_fail "the sampler did not start"
 e2e_click InputArea
-e2e_watch_until HashField "$(e2e_digest md5 "$description")" 10 >/dev/null
-e2e_log "ok: the focus gained digests the description"
+xdotool windowminimize --sync "$E2E_WINDOW"
+xdotool windowactivate --sync "$E2E_WINDOW"
+e2e_click InputArea
+e2e_expect_eq "the description is the file's" "$description" "$(e2e_shown InputArea)"
+e2e_key ctrl+End
+xdotool type --delay 80 x
+input_area_shows() { [ "$(e2e_shown InputArea)" = "$1" ]; }
+e2e_until 10 input_area_shows "${description}x" || e2e_fail "the x did not arrive: [$(e2e_shown InputArea)]"
+e2e_click ReferenceField
+wait "$sampler" || e2e_fail "HashField did not come to the edited digest: $(tr -d '\r' <"$E2E_TMP/samples" | tr '\n' '|')"
+e2e_expect_eq "HashField from the file's digest to the edited text's" "$digest|$edited" \
+    "$(tr -d '\r' <"$E2E_TMP/samples" | paste -sd'|')"
 
 e2e_close_and_expect_exit 0

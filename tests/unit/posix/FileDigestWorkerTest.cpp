@@ -77,29 +77,4 @@ TEST_F(FileDigestWorkerPosixTest, AnotherKindChosenDuringADigestAppliesToTheNext
     EXPECT_EQ(GetControlText(HashField), Crc32OfAbc);
 }
 
-TEST_F(FileDigestWorkerPosixTest, ALargeFileDigestEndsAfterASmallFileDroppedMeanwhile) {
-    const std::string largeContent(100000, 'L');
-    const std::string large = folder.Write("large.bin", largeContent);
-    const std::string small = folder.Write("small.txt", "abc");
-    OpenGate gate(large);
-    if (!gate.Available())
-        GTEST_SKIP() << "holding a worker inside its digest needs fanotify permission events";
-
-    DropNow({large});
-    ASSERT_TRUE(gate.WaitForOpen());
-    DropNow({small});
-    ASSERT_TRUE(sim::WaitUntil([] { return GetControlText(HashField) == Md5OfAbc; }));
-    gate.Release();
-
-    ASSERT_TRUE(WaitForWrites(HashField, 4));
-    const std::string largeDigest = DigestOfBytes(DigestKind::Md5, largeContent);
-    EXPECT_EQ(WritesTo(HashField), Texts({BusyNotice, BusyNotice, Md5OfAbc, largeDigest}));
-    const auto described = WritesTo(InputArea);
-    ASSERT_EQ(described.size(), 2u);
-    EXPECT_EQ(described[0].rfind(large + "\r", 0), 0u);
-    EXPECT_EQ(described[1].rfind(small + "\r", 0), 0u);
-    EXPECT_EQ(GetControlText(HashField), largeDigest);
-    EXPECT_EQ(GetControlText(InputArea).rfind(small + "\r\n", 0), 0u);
-}
-
 } // namespace

@@ -1,5 +1,6 @@
 // Many file requests at once while the UI thread keeps digesting typed text and clearing: every
-// worker ends with its own digest shown, and nothing is left open. Open descriptors and running
+// file digest shown stands beside its own file's description, every worker ends, and nothing is
+// left open. Open descriptors and running
 // threads are read from /proc.
 
 #include "actions/FileIntake.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -56,25 +58,17 @@ bool WaitForThreadsToEnd(const std::set<std::string>& before) {
 TEST_F(Stress, HundredFileRequestsWhileTheUiDigestsTextAndClears) {
     constexpr int Requests = 100;
     std::vector<std::string> paths;
-    std::map<std::string, int> expected; // file digest -> times it must be shown
+    std::map<std::string, std::string> digestOfPath;
     for (int i = 0; i < Requests; ++i) {
         const std::string content = "stress file " + std::to_string(i) + std::string(i * 97, 'x');
         paths.push_back(folder.Write("file-" + std::to_string(i) + ".bin", content));
-        ++expected[DigestOfBytes(DigestKind::Md5, content)];
+        digestOfPath[paths.back()] = DigestOfBytes(DigestKind::Md5, content);
     }
-    ASSERT_EQ(expected.size(), static_cast<std::size_t>(Requests));
     const auto fdsBefore = Listing("/proc/self/fd");
     const auto threadsBefore = Listing("/proc/self/task");
 
-    const auto fileDigestsShown = [&] {
-        std::map<std::string, int> shown;
-        for (const std::string& text : WritesTo(HashField))
-            if (expected.contains(text))
-                ++shown[text];
-        return shown;
-    };
-
-    // Each request starts its worker at once; the UI thread goes on between them.
+    // Each request starts its worker at once; the UI thread goes on between them, and each typed
+    // digest or clear supersedes the workers still running.
     for (int i = 0; i < Requests; ++i) {
         sim::Drop({paths[i]});
         RunPendingEvents();
@@ -86,21 +80,24 @@ TEST_F(Stress, HundredFileRequestsWhileTheUiDigestsTextAndClears) {
             RunPendingEvents();
         }
     }
-    // The UI keeps working while the last workers finish.
-    for (int round = 0; round < 2000 && fileDigestsShown().size() < expected.size(); ++round) {
-        sim::Type(InputArea, "waiting " + std::to_string(round));
-        sim::Focus(std::nullopt);
-        RunPendingEvents();
-        if (round % 5 == 0) {
-            sim::Click(ClearButton);
-            RunPendingEvents();
-        }
-        sim::WaitUntil([&] { return fileDigestsShown().size() == expected.size(); },
-                       std::chrono::milliseconds(5));
-    }
-
-    EXPECT_EQ(fileDigestsShown(), expected) << "every worker shows its own digest, once";
     ASSERT_TRUE(WaitForThreadsToEnd(threadsBefore)) << "a worker did not end";
+
+    // A file digest only ever follows its own file's description, with nothing else written into
+    // the box in between.
+    std::string described;
+    int fileDigests = 0;
+    for (const sim::TextWrite& write : sim::TextWrites()) {
+        if (write.control == InputArea) {
+            described = write.text.substr(0, write.text.find('\r'));
+        } else if (write.control == HashField && write.text.size() == 32 &&
+                   digestOfPath.contains(described) && write.text == digestOfPath[described]) {
+            ++fileDigests;
+        } else if (write.control == HashField) {
+            for (const auto& [path, digest] : digestOfPath)
+                EXPECT_NE(write.text, digest) << "shown beside " << described;
+        }
+    }
+    std::printf("%d file digests shown of %d requests\n", fileDigests, Requests);
     const auto leaked = Added(fdsBefore, Listing("/proc/self/fd"));
     EXPECT_TRUE(leaked.empty()) << DescribeDescriptors(leaked);
     EXPECT_EQ(CurrentFilePathCopy(), paths.back());
