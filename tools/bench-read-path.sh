@@ -4,8 +4,7 @@
 #   the engine's DigestOfFile against DigestOfBytes over the same bytes in memory, the limit;
 #   the Windows engine under Wine against the Linux engine, where Wine and the Windows build exist;
 #   the engine against md5sum, sha1sum, sha256sum, openssl dgst, rhash and zlib's crc32 on the same
-#   file;
-#   with a cold cache, the engine's CRC32 against dd bs=1M, where this user may drop the caches.
+#   file. A file not in the page cache is bench-cold.sh's.
 # Usage: tools/bench-read-path.sh BUILD [WINDOWS_BUILD]        ROUNDS may be set (default 7)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -140,31 +139,3 @@ for kind in "${kinds[@]}"; do
     done
     echo "$line"
 done
-
-echo "Cold cache, caches dropped before each run, medians of 5: the engine's CRC32 against dd bs=1M"
-echo "  (each program's own rate over its reading, as dd reports it; then wall time, start-up included)"
-if (echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; then
-    # dd's own rate, from its last line ("... copied, 0.25 s, 4.3 GB/s"), in MB/s.
-    dd_rate() {
-        LC_ALL=C dd if="$file" of=/dev/null bs=1M 2>&1 |
-            awk -v size="$size" 'END {for (i = 1; i <= NF; i++) if ($(i + 1) == "s,") printf "%.0f", size / $i / 1e6}'
-    }
-    for ((round = 0; round < 5; ++round)); do
-        echo 3 >/proc/sys/vm/drop_caches
-        run crc32 "$engine" file crc32 "$file" && engine_own=$got
-        echo 3 >/proc/sys/vm/drop_caches
-        dd_own=$(dd_rate)
-        echo 3 >/proc/sys/vm/drop_caches
-        engine_wall=$(speed "$engine" file crc32 "$file")
-        echo 3 >/proc/sys/vm/drop_caches
-        dd_wall=$(speed dd if="$file" of=/dev/null bs=1M status=none)
-        samples[cold.engine]+="$engine_own " samples[cold.dd]+="$dd_own "
-        samples[cold.ratio]+="$(divide "$engine_own" "$dd_own") "
-        samples[cold.wallratio]+="$(divide "$engine_wall" "$dd_wall") "
-    done
-    printf '  own rates: CRC32 engine %.0f MB/s, dd %.0f MB/s, ratio %s (>= 1)\n' \
-        "$(med cold.engine)" "$(med cold.dd)" "$(med cold.ratio)"
-    printf '  wall time: ratio %s\n' "$(med cold.wallratio)"
-else
-    echo "  skipped: this user may not drop the page cache (as root: echo 3 > /proc/sys/vm/drop_caches)"
-fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of the build, then the read path's comparisons.
+# Runs every benchmark program of the build, then the read path's comparisons, warm and cold.
 #   tools/bench.sh BUILD [WINDOWS_BUILD]
 set -euo pipefail
 build=$1
@@ -13,6 +13,8 @@ for b in "$build"/bench/bench_*; do
 done
 echo "== read path"
 "$(dirname "$0")/bench-read-path.sh" "$build" "${2:-}" || status=1
+echo "== read path, cold"
+"$(dirname "$0")/bench-cold.sh" "$build" "${2:-}" || status=1
 echo "== the Linux program: start-up, and resident size while it digests 1 GiB"
 if command -v Xvfb >/dev/null && [ -x "$build/velorin-hash" ]; then
     here=$(cd "$(dirname "$0")/.." && pwd)

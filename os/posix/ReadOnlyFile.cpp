@@ -5,11 +5,13 @@
 #include "os/posix/LeaseFileSystems.h"
 #include "os/posix/WriteWatch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -56,6 +58,14 @@ void WaitForWriteUnderWay(int fd) {
         lseek(fd, at, SEEK_SET);
 }
 
+// The kernel reads a file ahead of its reader only a few hundred KiB, so on a file not in the page
+// cache the reader waits on the device for every block and the device idles while the block is
+// digested. Once a read has found bytes missing, the device is asked this far ahead of every read,
+// in steps no larger than one request the kernel takes whole (its read-ahead window, 256 KiB
+// for a sequential file by default; a larger one is cut there).
+constexpr std::uint64_t ReadAheadDistance = std::uint64_t{32} << 20;
+constexpr std::uint64_t ReadAheadStep = std::uint64_t{256} << 10;
+
 } // namespace
 
 struct ReadOnlyFile::State {
@@ -65,6 +75,48 @@ struct ReadOnlyFile::State {
     WriteWatch writes; // for a read without a lease, which no writer waits for
     std::atomic<bool> broken = false;
     struct stat opened {}; // taken once the lease is held or writes are watched, before any read
+    std::uint64_t position = 0; // Read's
+    // Whether a read has found the file's bytes missing from the page cache, and whether the file
+    // system can say so; until then a file is read as one in the cache, with nothing asked ahead.
+    std::atomic<bool> cold = false;
+    std::atomic<bool> mayAskCache = true;
+    std::atomic<std::uint64_t> askedTo = 0; // the device has been asked for the bytes before this
+
+    // A first try that takes only what the page cache holds costs a file in the cache nothing: it
+    // is the read. What it cannot give (or any failure) is left to the ordinary read, which alone
+    // says whether the file ended or failed.
+    std::size_t ReadFrom(unsigned char* into, std::size_t size, std::uint64_t offset, off_t at) {
+        if (!cold.load(std::memory_order_relaxed) && mayAskCache.load(std::memory_order_relaxed)) {
+            iovec vector{into, size};
+            const ssize_t got = preadv2(fd.Get(), &vector, 1, at, RWF_NOWAIT);
+            if (got > 0)
+                return static_cast<std::size_t>(got);
+            if (got < 0 && errno == EAGAIN)
+                cold = true;
+            else if (got < 0 && errno == EOPNOTSUPP)
+                mayAskCache = false;
+        }
+        if (cold.load(std::memory_order_relaxed))
+            AskAhead(offset, offset + size);
+        return ReadRetried(
+            [&] { return at < 0 ? read(fd.Get(), into, size) : pread(fd.Get(), into, size, at); });
+    }
+
+    // Asks for the bytes from the read's offset to ReadAheadDistance beyond its end, less what was
+    // asked for before. Both readers of ReadAt may ask; each step is asked for once.
+    void AskAhead(std::uint64_t offset, std::uint64_t end) {
+        const std::uint64_t until =
+            std::min(end + ReadAheadDistance, static_cast<std::uint64_t>(opened.st_size));
+        std::uint64_t from = askedTo.load(std::memory_order_relaxed);
+        while (std::max(from, offset) < until) {
+            const std::uint64_t start = std::max(from, offset);
+            if (!askedTo.compare_exchange_weak(from, start + ReadAheadStep))
+                continue;
+            posix_fadvise(fd.Get(), static_cast<off_t>(start), static_cast<off_t>(ReadAheadStep),
+                          POSIX_FADV_WILLNEED);
+            from = start + ReadAheadStep;
+        }
+    }
 
     ~State() {
         watch.Remove();
@@ -132,15 +184,17 @@ bool ReadOnlyFile::Open(const std::string& path) {
 std::size_t ReadOnlyFile::Read(unsigned char* into, std::size_t size) {
     if (!state_->MayRead())
         return 0;
-    return ReadRetried([&] { return read(state_->fd.Get(), into, size); });
+    const std::size_t got = state_->ReadFrom(into, size, state_->position, -1);
+    if (got != Failed)
+        state_->position += got;
+    return got;
 }
 
 // One descriptor serves both readers: pread keeps no position.
 std::size_t ReadOnlyFile::ReadAt(unsigned char* into, std::size_t size, std::uint64_t offset, int) {
     if (!state_->MayRead() || offset > std::uint64_t{std::numeric_limits<off_t>::max()})
         return 0;
-    return ReadRetried(
-        [&] { return pread(state_->fd.Get(), into, size, static_cast<off_t>(offset)); });
+    return state_->ReadFrom(into, size, offset, static_cast<off_t>(offset));
 }
 
 // A lease cannot see a writer on another host, nor one that reaches a user-space file system's

@@ -20,6 +20,7 @@
 #include <future>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -252,6 +253,48 @@ TEST_F(DigestOfFilePosixTest, FileReadWithoutALeaseShowsAWriterThatCameMeanwhile
             EXPECT_EQ(std::string(got + 1, length - 1),
                       writer ? UnopenedText(kind) : DigestOfBytes(kind, bytes))
                 << "writer " << writer << ", kind " << static_cast<int>(kind);
+        }
+}
+
+// Takes the file's pages out of the page cache, then reads the given ranges back in (and nothing
+// beyond them); false where the file system keeps its files in memory anyway.
+bool CacheOnly(const std::string& path,
+               std::initializer_list<std::pair<std::size_t, std::size_t>> ranges) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    unsigned char byte = 0;
+    iovec one{&byte, 1};
+    const bool out = preadv2(fd, &one, 1, 0, RWF_NOWAIT) < 0 && errno == EAGAIN;
+    posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+    std::string buffer;
+    for (const auto& [from, to] : ranges) {
+        buffer.resize(to - from);
+        EXPECT_EQ(pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(from)),
+                  static_cast<ssize_t>(buffer.size()));
+    }
+    close(fd);
+    return out;
+}
+
+// A read that finds part of a block in the page cache delivers that part at once and the rest
+// from the device, which is then asked ahead of the reader: the units still come whole and in
+// order, to the end, for both ways of reading.
+TEST_F(DigestOfFilePosixTest, FileOutOfThePageCacheOrPartlyInItGivesTheDigestOfItsBytes) {
+    constexpr std::size_t Block = FileSource::BlockSize;
+    const std::string bytes = RandomBytes(9 * Block + 3000, 16);
+    const std::string path = folder.Write("cold.bin", bytes);
+    const std::initializer_list<std::pair<std::size_t, std::size_t>> patterns[] = {
+        {},
+        {{0, 5000}},
+        {{100000, 700000}, {3 * Block - 8192, 3 * Block + 4096}, {9 * Block, 9 * Block + 100}},
+    };
+    for (const auto& cached : patterns)
+        for (DigestKind kind : AllDigestKinds) {
+            if (!CacheOnly(path, cached))
+                GTEST_SKIP() << "this file system keeps its files in memory";
+            EXPECT_EQ(DigestOfFile(kind, path), DigestOfBytes(kind, bytes))
+                << "kind " << static_cast<int>(kind) << ", " << cached.size() << " ranges cached";
         }
 }
 
