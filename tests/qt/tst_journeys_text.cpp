@@ -179,8 +179,7 @@ class TextJourneys : public QObject {
     void homePageButtonOpensTheProductAddress() {
         Click(HomePageButton);
         DispatchPending();
-        QCOMPARE(urls.opened,
-                 QList<QUrl>{QUrl(QStringLiteral("https://velorin-hash.example.com/"))});
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl(QStringLiteral(VELORIN_TEST_HOME_PAGE))});
         QCOMPARE(Shown(HashField), QStringFromCp936(DropHint)); // nothing else happens
     }
 

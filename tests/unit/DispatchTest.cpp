@@ -1,7 +1,6 @@
 // Which action each report runs, and the order in which a click away from InputArea acts.
 
 #include "app/Dispatch.h"
-#include "actions/FieldActions.h"
 #include "actions/InputAreaDigest.h"
 #include "ground/ControlTable.h"
 #include "ground/Texts.h"
@@ -54,7 +53,7 @@ std::set<Effect> ObservedEffects() {
     if (!sim::OpenDialogTitles().empty())
         effects.insert(Effect::OpenDialogShown);
     const auto addresses = sim::OpenedAddresses();
-    if (addresses == std::vector<std::string>{std::string(HomePageAddress)})
+    if (addresses == std::vector<std::string>{VELORIN_TEST_HOME_PAGE})
         effects.insert(Effect::HomePageOpened);
     else if (!addresses.empty())
         effects.insert(Effect::SomethingElse);
