@@ -82,7 +82,7 @@ printf '%s\n' '#include "HomePageAddress.h"' '#include <cstdio>' \
 # The AppStream url as a software centre reads it, and the file still valid.
 metainfo=$build/com.example.velorin_hash.metainfo.xml
 url=$(python3 -c 'import sys, xml.etree.ElementTree as T
-print(T.parse(sys.argv[1]).getroot().findtext("url[@type=\"homepage\"]"))' "$metainfo")
+print(T.parse(sys.argv[1]).getroot().findtext("url[@type=\"homepage\"]"))' "$metainfo") || url="(no XML: $metainfo)"
 [ "$url" = "$address" ] || fail "the AppStream url is '$url'"
 appstreamcli validate --no-net "$metainfo" >"$work/log" 2>&1 ||
     { cat "$work/log" >&2; fail "the AppStream file does not validate"; }

@@ -91,7 +91,7 @@ grep -q "<launchable type=\"desktop-id\">velorin-hash.desktop</launchable>" "$me
     fail "the metainfo does not launch the desktop entry"
 # As a software centre reads it: XML, its escapes undone.
 url=$(python3 -c 'import sys, xml.etree.ElementTree as T
-print(T.parse(sys.argv[1]).getroot().findtext("url[@type=\"homepage\"]"))' "$metainfo")
+print(T.parse(sys.argv[1]).getroot().findtext("url[@type=\"homepage\"]"))' "$metainfo") || url="(no XML: $metainfo)"
 [ "$url" = "$home_page" ] || fail "the metainfo's home page is '$url', not '$home_page'"
 [ "$(man -w velorin-hash)" = /usr/share/man/man1/velorin-hash.1.gz ] || fail "man finds no page"
 grep -q "^License: Expat" /usr/share/doc/velorin-hash/copyright ||
