@@ -3,6 +3,7 @@
 // dialog and the comparison's message box.
 
 #include "QtTestSupport.h"
+#include "TestHomePage.h"
 
 #include "actions/InputAreaDigest.h"
 #include "app/Dispatch.h"

@@ -7,6 +7,7 @@
 #include "platform/sim/Sim.h"
 #include "seam/WindowSystem.h"
 
+#include "TestHomePage.h"
 #include "support/FileAccess.h"
 #include "support/KnownDigests.h"
 #include "support/SimFixture.h"
