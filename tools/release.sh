@@ -50,7 +50,8 @@ if [ -n "$notes" ]; then
         say "the home page $home_page is not the one of $notes, $(wanted home-page)"
         exit 1
     fi
-    export SOURCE_DATE_EPOCH=$(wanted source-date-epoch)
+    SOURCE_DATE_EPOCH=$(wanted source-date-epoch)
+    export SOURCE_DATE_EPOCH
     home_page=$(wanted home-page)
     openssl_version=$(wanted openssl-source)
     say "the same packages are installed; building with that release's time, address and openssl"
