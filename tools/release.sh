@@ -81,7 +81,8 @@ traced linux-build cmake --build "$linux" -j "$jobs" >/dev/null
 (cd "$linux" && umask 022 && traced linux-package cpack -G DEB >/dev/null)
 say "the Windows program, its zip and its installer, in $windows/"
 cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake -DCMAKE_BUILD_TYPE=Release \
-    "${configure_options[@]}" "-DVELORIN_OPENSSL_WINDOWS_VERSION=$openssl_version" >/dev/null
+    "${configure_options[@]}" ${openssl_version:+"-DVELORIN_OPENSSL_WINDOWS_VERSION=$openssl_version"} \
+    >/dev/null
 traced windows-build cmake --build "$windows" -j "$jobs" >/dev/null
 (cd "$windows" && umask 022 && traced windows-package cpack >/dev/null)
 
