@@ -20,11 +20,13 @@ cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
 
 paths=()
 for build in "$linux" "$windows"; do
-    for tool in CMAKE_CXX_COMPILER CMAKE_LINKER CMAKE_AR CMAKE_RANLIB CMAKE_STRIP CMAKE_RC_COMPILER; do
+    for tool in CMAKE_LINKER CMAKE_AR CMAKE_RANLIB CMAKE_STRIP CMAKE_RC_COMPILER; do
         tool=$(cached "$build" $tool)
         [ -z "$tool" ] || paths+=("$(command -v "$tool")")
     done
-    compiler=$(cached "$build" CMAKE_CXX_COMPILER)
+    # A compiler a toolchain file named is not in the cache.
+    compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake)
+    paths+=("$compiler")
     paths+=("$("$compiler" -print-prog-name=cc1plus)")
     # Headers: the dependency files the compiler wrote beside each object.
     mapfile -t -O ${#paths[@]} paths < <(find "$build" -name '*.o.d' -exec cat {} + |

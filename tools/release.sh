@@ -15,6 +15,7 @@
 #        (JOBS may be set; SOURCE_DATE_EPOCH too, see source-date.sh)
 set -euo pipefail
 say() { echo "release: $*" >&2; }
+trap 'say "failed: line $LINENO: $BASH_COMMAND"' ERR
 notes=""
 home_page=""
 while [ $# -gt 0 ]; do
@@ -113,9 +114,9 @@ fi
 # A compiler served from the cache runs neither its compiler proper nor its assembler: named here,
 # so that NOTES is the same with a cold cache and a warm one.
 compiler_parts=()
-for cache in "$linux/CMakeCache.txt" "$windows/CMakeCache.txt"; do
-    compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
-    compiler=$(command -v "$compiler")
+for build in "$linux" "$windows"; do
+    # What CMake found, also when a toolchain file named it (then it is not in the cache).
+    compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake)
     compiler_parts+=(--path "$compiler")
     for part in cc1plus as; do
         path=$("$compiler" -print-prog-name=$part)
@@ -131,6 +132,7 @@ done
 [ -s "$work/packages" ] || { say "no package found in the traces of the builds"; exit 1; }
 
 tree=${tree//$'\n'/$'\n'# }
+built_home_page=$(sed -n 's/^VELORIN_HOME_PAGE:STRING=//p' "$linux/CMakeCache.txt")
 (
     cd "$out"
     names=()
@@ -148,7 +150,7 @@ tree=${tree//$'\n'/$'\n'# }
 version $version
 sources $sources
 source-date-epoch $epoch
-home-page $(sed -n 's/^VELORIN_HOME_PAGE:STRING=//p' "$linux/CMakeCache.txt")
+home-page $built_home_page
 openssl-source $(cut -d' ' -f1 "$openssl/.built")
 NOTES
         sed 's/^/package /' "$work/packages"
