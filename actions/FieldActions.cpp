@@ -1,5 +1,6 @@
 #include "actions/FieldActions.h"
 
+#include "HomePageAddress.h"
 #include "actions/RequestOrder.h"
 #include "ground/ControlTable.h"
 #include "seam/WebAddress.h"

@@ -7,8 +7,7 @@ install(TARGETS velorin-hash RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES resources/velorin-hash.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # Drawn by tools/make-icon.py and committed, so a build needs no drawing tool.
 install(DIRECTORY resources/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES resources/com.example.velorin_hash.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${VELORIN_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Debian keeps the changelog and manual pages compressed; -n leaves out the name and time, so the
 # same sources give the same package.
@@ -40,7 +39,7 @@ A small desktop utility with a Chinese interface that computes the MD5, SHA1
 or CRC32 digest of a file or of typed text, checks it against a reference
 value and saves it to a report file. Typed text is digested as code page 936
 (GBK) bytes, so its digest matches the one of the Windows version.]=])
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velorin-hash.example.com/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELORIN_HOME_PAGE}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

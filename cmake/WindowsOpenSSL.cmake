@@ -3,6 +3,9 @@
 # VELORIN_OPENSSL_WINDOWS_PREFIX names a prefix (include/, lib/libcrypto.a) to use instead.
 set(VELORIN_OPENSSL_WINDOWS_PREFIX "" CACHE PATH
     "OpenSSL prefix for Windows; empty: built by tools/build-openssl-windows.sh")
+# The version of Debian's openssl source package it builds from; empty: the newest Debian serves.
+set(VELORIN_OPENSSL_WINDOWS_VERSION "" CACHE STRING
+    "The openssl source version for Windows (a rebuild of a release); empty: the newest served")
 
 if(VELORIN_OPENSSL_WINDOWS_PREFIX)
     set(_openssl_prefix ${VELORIN_OPENSSL_WINDOWS_PREFIX})
@@ -10,6 +13,7 @@ else()
     message(STATUS "OpenSSL for Windows: tools/build-openssl-windows.sh")
     # Its messages reach the console through stderr; stdout ends with the prefix.
     execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../tools/build-openssl-windows.sh
+                            ${VELORIN_OPENSSL_WINDOWS_VERSION}
                     OUTPUT_VARIABLE _openssl_out RESULT_VARIABLE _openssl_result)
     if(NOT _openssl_result EQUAL 0)
         message(FATAL_ERROR "tools/build-openssl-windows.sh failed (${_openssl_result})")

@@ -2,16 +2,22 @@
 # Builds OpenSSL 3's libcrypto for Windows (mingw-w64 x86_64, static) from Debian's own openssl source
 # package, once per version, and prints the prefix folder (include/, lib/libcrypto.a) on its last
 # stdout line; everything else goes to stderr. A CMake cross build calls it at configure time.
+# Usage: build-openssl-windows.sh [version]   (without one, the newest version Debian serves; with
+# one, exactly that version, or it fails naming it when Debian no longer serves it)
 #
 # Cache: $VELORIN_OPENSSL_WINDOWS_CACHE, default ${XDG_CACHE_HOME:-$HOME/.cache}/velorin-hash/openssl-windows,
 # holding <version>-<options>/ (the prefix, one for each version and set of options below; finished
 # when its .built names both), apt/ (the private apt set-up) and build/ (the source tree while it
-# builds). One lock serialises concurrent runs.
+# builds). One lock serialises concurrent runs. The build is traced: .inputs in the prefix names
+# each Debian package it read or ran (tools/traced-packages.py), with its version; once any of
+# them has another version installed, the prefix is built again, as a fresh machine would.
 #
 # The same version and options give the same libcrypto.a wherever and whenever it is built: its build
 # date is the one of the source package's changelog, as Debian's own builds take it, and it is
 # compiled in its tree by relative paths, so no folder of this machine reaches it (checked).
 set -euo pipefail
+wanted=${1:-}
+tools=$(cd "$(dirname "$0")" && pwd)
 cache=${VELORIN_OPENSSL_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velorin-hash/openssl-windows}
 jobs=${JOBS:-$(nproc)}
 apt_dir=$cache/apt
@@ -85,7 +91,17 @@ offered_versions() {
 # Each set of options its own folder: a build with other options never replaces one in use.
 options_key=$(printf '%s\n' "${options[@]}" | sha256sum | cut -c1-12)
 prefix_of() { echo "$cache/${1//:/_}-$options_key"; }
-is_built() { [ "$(cat "$(prefix_of "$1")/.built" 2>/dev/null)" = "$1 ${options[*]}" ]; }
+was_built() { [ "$(cat "$(prefix_of "$1")/.built" 2>/dev/null)" = "$1 ${options[*]}" ]; }
+# Built, and by the packages installed now.
+inputs_current() {
+    local name version installed
+    [ -s "$(prefix_of "$1")/.inputs" ] || return 1
+    while read -r name version; do
+        installed=$(dpkg-query -W -f='${Version}' "$name" 2>/dev/null) || return 1
+        [ "$installed" = "$version" ] || { say "$1 was built with $name $version, now $installed"; return 1; }
+    done <"$(prefix_of "$1")/.inputs"
+}
+is_built() { was_built "$1" && inputs_current "$1"; }
 
 # Fetches one version's source files into $cache/build/download; fails when the archive serves none
 # for it (which happens to the newest version of the security suite now and then).
@@ -112,10 +128,14 @@ build() {
         # x86_64-w64-mingw32-gcc alternative points to.
         SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l debian/changelog -S Timestamp)
         export SOURCE_DATE_EPOCH
-        CC=gcc-posix ./Configure "${options[@]}" --cross-compile-prefix=x86_64-w64-mingw32-
+        trace=(strace -f -qq -z -e trace=execve,open,openat -o)
+        CC=gcc-posix "${trace[@]}" ../configure.trace ./Configure "${options[@]}" \
+            --cross-compile-prefix=x86_64-w64-mingw32-
         # D: no owner, mode or time of the objects in the archive.
-        make -j"$jobs" ARFLAGS=rD build_libs
+        "${trace[@]}" ../make.trace make -j"$jobs" ARFLAGS=rD build_libs
     ) >"$cache/build/build.log" 2>&1 || { tail -n 30 "$cache/build/build.log" >&2; say "failed; log: $cache/build/build.log"; return 1; }
+    "$tools/traced-packages.py" "$cache/build/configure.trace" "$cache/build/make.trace" \
+        >"$cache/build/inputs" || { say "could not tell the packages of the build"; return 1; }
     local folders=(-e "$cache")
     [ "${HOME:-/}" = / ] || folders+=(-e "$HOME")
     if grep -aqF "${folders[@]}" "$tree/libcrypto.a"; then
@@ -128,11 +148,17 @@ build() {
         say "libcrypto.a was built without the stack protector"
         return 1
     fi
-    rm -rf "$prefix"
-    mkdir -p "$prefix/include/openssl" "$prefix/lib"
-    cp "$tree"/include/openssl/*.h "$prefix/include/openssl/"
-    cp "$tree/libcrypto.a" "$prefix/lib/"
-    echo "$version ${options[*]}" >"$prefix/.built"
+    # Made beside it and put in its place at once: another build may be linking the one there.
+    local staged=$cache/build/prefix
+    mkdir -p "$staged/include/openssl" "$staged/lib"
+    cp "$tree"/include/openssl/*.h "$staged/include/openssl/"
+    cp "$tree/libcrypto.a" "$staged/lib/"
+    cp "$cache/build/inputs" "$staged/.inputs"
+    echo "$version ${options[*]}" >"$staged/.built"
+    rm -rf "$prefix.old"
+    [ ! -e "$prefix" ] || mv "$prefix" "$prefix.old"
+    mv "$staged" "$prefix"
+    rm -rf "$prefix.old"
 }
 
 mkdir -p "$cache"
@@ -140,6 +166,27 @@ exec 9>"$cache/.lock"
 flock -n 9 || { say "waiting for another run to finish"; flock 9; }
 write_private_apt_config
 refresh_index
+# A rebuild of a release: its version or none.
+if [ -n "$wanted" ]; then
+    prefix=$(prefix_of "$wanted")
+    if is_built "$wanted"; then echo "$prefix"; exit 0; fi
+    if ! offered_versions | grep -qxF -- "$wanted"; then
+        # Perhaps in an index fresher than today's.
+        rm -f "$apt_dir/updated"
+        refresh_index
+    fi
+    if ! offered_versions | grep -qxF -- "$wanted" || ! fetch_source "$wanted"; then
+        say "Debian no longer serves the source of openssl $wanted, which is wanted" \
+            "(served: $(offered_versions | newest_first | tr '\n' ' '| sed 's/ $//'))." \
+            "README says how to rebuild with it."
+        exit 1
+    fi
+    unpack_source "$wanted" "$cache/build/openssl"
+    build "$wanted" "$cache/build/openssl"
+    rm -rf "$cache/build"
+    echo "$prefix"
+    exit 0
+fi
 mapfile -t versions < <(offered_versions | newest_first)
 [ ${#versions[@]} -gt 0 ] || say "the index names no openssl source package"
 for version in "${versions[@]}"; do
@@ -160,9 +207,10 @@ for version in "${versions[@]}"; do
 done
 # No network and no version we know of built: the newest build present still serves.
 newest=$(for f in "$cache"/*/.built; do [ -f "$f" ] && cut -d' ' -f1 "$f"; done | newest_first |
-         while read -r v; do is_built "$v" && echo "$v"; done | head -n 1)
+         while read -r v; do was_built "$v" && echo "$v"; done | head -n 1)
 if [ -n "$newest" ]; then
     say "using the build of $newest already present"
+    inputs_current "$newest" || say "(built with other package versions than those installed now)"
     prefix_of "$newest"
     exit 0
 fi

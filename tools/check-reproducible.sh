@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release twice from copies of these sources in two different folders, under a different
 # umask, time zone and locale and at a different time, and compares every artifact byte for byte.
-# On a difference it names the artifact and shows where it differs (diffoscope), then fails.
+# On a difference it names the artifact and shows where it differs (diffoscope), then fails. The
+# first build's NOTES must name every input found in its build folders (check-release-notes.sh);
+# the second build is a rebuild against it (make release NOTES=...), whose NOTES must say the same.
 # Usage: tools/check-reproducible.sh      (JOBS may be set)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +35,9 @@ second=$work/second-build/deeper/velorin-hash-sources
 copy_sources "$first"
 copy_sources "$second"
 (umask 022 && cd "$first" && TZ=UTC LC_ALL=C tools/release.sh release)
-(umask 077 && cd "$second" && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=C.UTF-8 tools/release.sh release)
+tools/check-release-notes.sh "$first" "$first/release/NOTES"
+(umask 077 && cd "$second" && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 LANG=C.UTF-8 \
+    tools/release.sh --notes "$first/release/NOTES" release)
 
 status=0
 for name in $(cd "$first/release" && ls); do
@@ -49,6 +53,11 @@ for name in $(cd "$first/release" && ls); do
         fi
     fi
 done
+# What people read may differ (the time zone of a date); what a script reads may not.
+if ! diff <(grep -v '^#' "$first/release/NOTES") <(grep -v '^#' "$second/release/NOTES") >&2; then
+    echo "DIFFERENT: the NOTES of the rebuild name other inputs" >&2
+    status=1
+fi
 [ -z "$(cd "$second/release" && ls | grep -vxF -f <(cd "$first/release" && ls))" ] ||
     { echo "DIFFERENT: the second build made other files" >&2; status=1; }
 exit $status

@@ -27,6 +27,8 @@ packages+=(at-spi2-core gir1.2-atspi-2.0 python3-gi)
 packages+=(devscripts diffoscope-minimal)
 # A yardstick of the read path benchmark.
 packages+=(rhash)
+# What tells which packages a release was built with (`make release`).
+packages+=(strace)
 # A file system of the tests' own, whose reads fail or whose file changes under the reader.
 packages+=(libfuse3-dev fuse3)
 missing=()

@@ -103,6 +103,6 @@ e2e_expect_control "the same text after a clear, in SHA1" HashField "$(digest_of
 # The home page goes to the desktop's browser, here the stand-in.
 e2e_click HomePageButton
 e2e_until 10 test -s "$opened" || e2e_fail "no address was opened"
-e2e_expect_eq "home page address" "https://velorin-hash.example.com/" "$(cat "$opened")"
+e2e_expect_eq "home page address" "$E2E_HOME_PAGE" "$(cat "$opened")"
 
 e2e_close_and_expect_exit 0

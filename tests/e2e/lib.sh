@@ -4,6 +4,7 @@
 # A journey is a bash script that ctest runs as `bash journey.sh PROGRAM`, with these set by
 # tests/e2e/CMakeLists.txt (add_e2e_journey): E2E_SOURCE_DIR (the project's sources, for the
 # tests' own table of the window, tests/MainWindow.tsv), E2E_VERSION (the project's version),
+# E2E_HOME_PAGE (the home page address of the build),
 # E2E_ARTIFACTS (screenshots and logs, kept), E2E_DRAG_SOURCE (helper program).
 # E2E_LAUNCHER, set after sourcing this file, holds the words put before the program to start it
 # (none: the program itself; windows/wine.sh puts Wine there).

@@ -4,7 +4,9 @@
 # Debian builds its packages with, starts the installed program under a private X server, waits for
 # its window (titled with the package's version) and closes it with Alt+F4 as a user would.
 # Removes the package again unless it was installed before. Needs root.
-# Usage: tests/package/test-package.sh <velorin-hash_*.deb>
+# The .deb's Homepage and the AppStream url must be the address its build was configured with
+# (VELORIN_HOME_PAGE in the CMakeCache.txt beside the package, unless given).
+# Usage: tests/package/test-package.sh <velorin-hash_*.deb> [home page address]
 set -euo pipefail
 
 deb=$(realpath "$1")
@@ -17,6 +19,8 @@ fail() {
 
 [ "$(id -u)" -eq 0 ] || fail "installing a package needs root"
 [ -f "$deb" ] || fail "no package at $1"
+home_page=${2:-$(sed -n 's/^VELORIN_HOME_PAGE:STRING=//p' "$(dirname "$deb")/CMakeCache.txt" 2>/dev/null)}
+[ -n "$home_page" ] || fail "no home page address given, and no CMakeCache.txt beside the package"
 
 work=$(mktemp -d)
 installed_before=no
@@ -39,6 +43,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libssl3 libc6 fonts-wqy-microhei; do
     grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
+
+homepage_field=$(dpkg-deb -f "$deb" Homepage)
+[ "$homepage_field" = "$home_page" ] || fail "Homepage is '$homepage_field', not '$home_page'"
 
 # What Debian's own checks say of the package; informational tags may stay, nothing stronger.
 # Run as root, it warns that root is not recommended: that line is no finding.
@@ -82,6 +89,10 @@ appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "the metainfo does not validate"; }
 grep -q "<launchable type=\"desktop-id\">velorin-hash.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch the desktop entry"
+# As a software centre reads it: XML, its escapes undone.
+url=$(python3 -c 'import sys, xml.etree.ElementTree as T
+print(T.parse(sys.argv[1]).getroot().findtext("url[@type=\"homepage\"]"))' "$metainfo") || url="(no XML: $metainfo)"
+[ "$url" = "$home_page" ] || fail "the metainfo's home page is '$url', not '$home_page'"
 [ "$(man -w velorin-hash)" = /usr/share/man/man1/velorin-hash.1.gz ] || fail "man finds no page"
 grep -q "^License: Expat" /usr/share/doc/velorin-hash/copyright ||
     fail "copyright names no MIT licence"

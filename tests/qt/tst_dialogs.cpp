@@ -401,15 +401,15 @@ class DialogsTest : public QObject {
     void webAddressGoesToTheDesktop() {
         UrlRecorder catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        OpenWebAddress("https://velorin-hash.example.com/");
-        std::thread worker([] { OpenWebAddress("https://velorin-hash.example.com/w"); });
+        OpenWebAddress("https://www.example.org/velorin-hash/");
+        std::thread worker([] { OpenWebAddress("https://www.example.org/velorin-hash/w"); });
         QTRY_COMPARE(catcher.opened.size(), 2);
         worker.join();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.opened.value(0),
-                 QUrl(QStringLiteral("https://velorin-hash.example.com/")));
+                 QUrl(QStringLiteral("https://www.example.org/velorin-hash/")));
         QCOMPARE(catcher.opened.value(1),
-                 QUrl(QStringLiteral("https://velorin-hash.example.com/w")));
+                 QUrl(QStringLiteral("https://www.example.org/velorin-hash/w")));
     }
 
   private:

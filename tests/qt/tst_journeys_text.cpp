@@ -3,6 +3,7 @@
 // dialog and the comparison's message box.
 
 #include "QtTestSupport.h"
+#include "TestHomePage.h"
 
 #include "actions/InputAreaDigest.h"
 #include "app/Dispatch.h"
@@ -179,8 +180,7 @@ class TextJourneys : public QObject {
     void homePageButtonOpensTheProductAddress() {
         Click(HomePageButton);
         DispatchPending();
-        QCOMPARE(urls.opened,
-                 QList<QUrl>{QUrl(QStringLiteral("https://velorin-hash.example.com/"))});
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl(QStringLiteral(VELORIN_TEST_HOME_PAGE))});
         QCOMPARE(Shown(HashField), QStringFromCp936(DropHint)); // nothing else happens
     }
 

@@ -1,13 +1,13 @@
 // Which action each report runs, and the order in which a click away from InputArea acts.
 
 #include "app/Dispatch.h"
-#include "actions/FieldActions.h"
 #include "actions/InputAreaDigest.h"
 #include "ground/ControlTable.h"
 #include "ground/Texts.h"
 #include "platform/sim/Sim.h"
 #include "seam/WindowSystem.h"
 
+#include "TestHomePage.h"
 #include "support/FileAccess.h"
 #include "support/KnownDigests.h"
 #include "support/SimFixture.h"
@@ -54,7 +54,7 @@ std::set<Effect> ObservedEffects() {
     if (!sim::OpenDialogTitles().empty())
         effects.insert(Effect::OpenDialogShown);
     const auto addresses = sim::OpenedAddresses();
-    if (addresses == std::vector<std::string>{std::string(HomePageAddress)})
+    if (addresses == std::vector<std::string>{VELORIN_TEST_HOME_PAGE})
         effects.insert(Effect::HomePageOpened);
     else if (!addresses.empty())
         effects.insert(Effect::SomethingElse);

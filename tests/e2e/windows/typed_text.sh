@@ -90,6 +90,6 @@ e2e_expect_control "the same text after a clear, in CRC32" HashField "$(e2e_dige
 
 e2e_click HomePageButton
 e2e_until 10 test -s "$opened" || e2e_fail "no address was opened"
-e2e_expect_eq "home page address" "https://velorin-hash.example.com/" "$(cat "$opened")"
+e2e_expect_eq "home page address" "$E2E_HOME_PAGE" "$(cat "$opened")"
 
 e2e_close_and_expect_exit 0
