@@ -21,7 +21,8 @@ void LowerTo(std::atomic<std::uint64_t>& value, std::uint64_t bound) {
 bool FileCrc::Open(const std::string& path) {
     if (!file_.Open(path))
         return false;
-    buffers_.reset(new (std::nothrow) unsigned char[ReadOnlyFile::Readers * BlockSize]);
+    buffers_.reset(static_cast<unsigned char*>(operator new[](ReadOnlyFile::Readers* BlockSize,
+                                                              BufferAlign, std::nothrow)));
     if (!buffers_)
         return false;
     if (wantsHelper_)

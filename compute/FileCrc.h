@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 class FileCrc {
@@ -41,7 +42,7 @@ class FileCrc {
 
     // The system is read in blocks this large; the helper may finish up to SlotCount blocks
     // before the caller joins them.
-    static constexpr std::size_t BlockSize = std::size_t{512} << 10;
+    static constexpr std::size_t BlockSize = std::size_t{1} << 20;
     static constexpr std::size_t SlotCount = 8;
 
   private:
@@ -55,7 +56,13 @@ class FileCrc {
 
     const bool wantsHelper_;
     ReadOnlyFile file_;
-    std::unique_ptr<unsigned char[]> buffers_; // reader 0's (the caller), then reader 1's
+    // Page-aligned, so that the system may read a block straight into it, past its page cache.
+    static constexpr std::align_val_t BufferAlign{4096};
+    struct FreeBuffers {
+        void operator()(unsigned char* buffers) const { operator delete[](buffers, BufferAlign); }
+    };
+    std::unique_ptr<unsigned char[], FreeBuffers>
+        buffers_; // reader 0's (the caller), then reader 1's
 
     // Block n's result lives in slot n % SlotCount until the caller joins it. A side that can
     // neither join nor take a block sleeps; the other wakes it only when it says so.

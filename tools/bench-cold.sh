@@ -2,7 +2,7 @@
 # Digests of a file not in the page cache, on a steady fast device: an ext4 file system on a loop
 # device backed by a file in /dev/shm, so that dropping the page cache empties ext4's cache while
 # the "disk" still reads at memory speed. Per kind, from the same file in the same rounds: the
-# engine cold and warm (right after, the file then in the cache), cat cold, and the other programs
+# engine cold and warm (the file then read into the cache first), cat cold, and the other programs
 # cold; with the Windows build, the Windows engine under Wine the same way. Needs root (a loop
 # device, a mount, dropping the page cache); skipped with a message without it.
 # Usage: tools/bench-cold.sh BUILD [WINDOWS_BUILD]    COLD_ROUNDS (default 3) and COLD_MIB (2048) may be set
@@ -34,12 +34,26 @@ fi
 backing=$(mktemp /dev/shm/velorin-cold-XXXXXX)
 mounted=$(mktemp -d)
 device=
+# A virtual machine that hands freed memory back to its host pays a fault in the host for the
+# first touch of each such page: a cold read right after the cache was dropped then runs at the
+# host's pace, and how many of its pages were handed back is chance. Turned off while measuring.
+reporting=/sys/module/page_reporting/parameters/page_reporting_order
+reporting_was=
+if [ -w "$reporting" ]; then
+    reporting_was=$(cat "$reporting")
+    if echo 11 >"$reporting" 2>/dev/null; then
+        echo "  the host's free page reporting off while measuring (order $reporting_was -> 11)"
+    else
+        reporting_was=
+    fi
+fi
 # Every way out takes the mount, the loop device and the backing file away again.
 finish() {
     mountpoint -q "$mounted" && umount "$mounted" || true
     [ -z "$device" ] || losetup -d "$device" || true
     rm -f "$backing"
     rmdir "$mounted" || true
+    [ -z "$reporting_was" ] || echo "$reporting_was" >"$reporting" || true
     if [ -n "${VELORIN_WINESERVER_STARTED:-}" ]; then
         wineserver -k 2>/dev/null || true
     fi
@@ -58,7 +72,12 @@ size=$(stat -c %s "$file")
 
 median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 divide() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-drop() { echo 3 >/proc/sys/vm/drop_caches; }
+# The file is read into the cache first, so that the pages the next cold read takes have just
+# been in use: each program starts from the same memory.
+drop() {
+    cat "$file" >/dev/null
+    echo 3 >/proc/sys/vm/drop_caches
+}
 
 # Wall time of a command over the file, as MB/s.
 speed() {
@@ -93,6 +112,8 @@ for ((round = 0; round < rounds; ++round)); do
     for kind in "${kinds[@]}"; do
         drop
         cold=$(speed "$engine" file "$kind" "$file")
+        # A cold read may pass the cache by: the file is put there first.
+        cat "$file" >/dev/null
         warm=$(speed "$engine" file "$kind" "$file")
         sample "$kind.cold" "$cold"
         sample "$kind.warm" "$warm"
@@ -114,6 +135,7 @@ for ((round = 0; round < rounds; ++round)); do
             # The engine's own rate: Wine's start-up is no part of the read.
             drop
             wine_cold=$(wine "$winengine" file "$kind" "$winfile" | tr -d '\r' | cut -d' ' -f1)
+            cat "$file" >/dev/null
             wine_warm=$(wine "$winengine" file "$kind" "$winfile" | tr -d '\r' | cut -d' ' -f1)
             sample "$kind.winecold" "$wine_cold"
             sample "$kind.winewarm" "$wine_warm"

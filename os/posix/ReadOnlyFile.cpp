@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/uio.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -96,8 +99,15 @@ struct ReadOnlyFile::State {
             else if (got < 0 && errno == EOPNOTSUPP)
                 mayAskCache = false;
         }
-        if (cold.load(std::memory_order_relaxed))
-            AskAhead(offset, offset + size);
+        if (cold.load(std::memory_order_relaxed)) {
+            if (at >= 0) {
+                std::call_once(directOnce, [this] { OpenDirect(); });
+                if (const std::size_t got = ReadDirect(into, size, at); got != 0 && got != Failed)
+                    return got;
+            }
+            if (!direct.IsOpen())
+                AskAhead(offset, offset + size);
+        }
         return ReadRetried(
             [&] { return at < 0 ? read(fd.Get(), into, size) : pread(fd.Get(), into, size, at); });
     }
@@ -116,6 +126,48 @@ struct ReadOnlyFile::State {
                           POSIX_FADV_WILLNEED);
             from = start + ReadAheadStep;
         }
+    }
+
+    // The two readers of ReadAt digest faster than a fast device delivers, and on a file not in
+    // the page cache what they wait for is the cache: its pages taken and filled, then copied out
+    // again. So once the file is found cold they read past it, straight into their buffers, by a
+    // second descriptor of the same file; the file is then not kept in the cache for a later read,
+    // but the digest that cannot wait for it is this one. Nothing where the system cannot say how
+    // such reads must be aligned, or the descriptor turns out to name another file.
+    std::once_flag directOnce;
+    FileDescriptor direct;
+    std::uint64_t directMemoryAlign = 0;
+    std::uint64_t directOffsetAlign = 0;
+
+    void OpenDirect() {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
+        int reopened;
+        do
+            reopened = open(self.c_str(), O_RDONLY | O_DIRECT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        while (reopened < 0 && errno == EINTR);
+        direct.Reset(reopened);
+        struct statx about {};
+        if (!direct.IsOpen() ||
+            statx(direct.Get(), "", AT_EMPTY_PATH, STATX_INO | STATX_DIOALIGN, &about) != 0 ||
+            (about.stx_mask & (STATX_INO | STATX_DIOALIGN)) != (STATX_INO | STATX_DIOALIGN) ||
+            about.stx_dio_mem_align == 0 || about.stx_dio_offset_align == 0 ||
+            about.stx_ino != opened.st_ino ||
+            makedev(about.stx_dev_major, about.stx_dev_minor) != opened.st_dev) {
+            direct.Reset(-1);
+            return;
+        }
+        directMemoryAlign = about.stx_dio_mem_align;
+        directOffsetAlign = about.stx_dio_offset_align;
+    }
+
+    // What the read past the cache gives, or 0 where it could not be made or gave nothing: the
+    // ordinary read then decides, as it alone decides the end of the file and a failure.
+    std::size_t ReadDirect(unsigned char* into, std::size_t size, off_t at) {
+        if (!direct.IsOpen() || reinterpret_cast<std::uintptr_t>(into) % directMemoryAlign != 0 ||
+            static_cast<std::uint64_t>(at) % directOffsetAlign != 0 ||
+            size % directOffsetAlign != 0)
+            return 0;
+        return ReadRetried([&] { return pread(direct.Get(), into, size, at); });
     }
 
     ~State() {

@@ -148,6 +148,29 @@ TEST_F(DigestOfFilePosixTest, WriterIsNeverHeldUpAndReadingStopsWhenItAsks) {
     }
 }
 
+// Takes the file's pages out of the page cache, then reads the given ranges back in (and nothing
+// beyond them); false where the file system keeps its files in memory anyway.
+bool CacheOnly(const std::string& path,
+               std::initializer_list<std::pair<std::size_t, std::size_t>> ranges) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    unsigned char byte = 0;
+    iovec one{&byte, 1};
+    const bool out = preadv2(fd, &one, 1, 0, RWF_NOWAIT) < 0 && errno == EAGAIN;
+    posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+    std::string buffer;
+    for (const auto& [from, to] : ranges) {
+        buffer.resize(to - from);
+        EXPECT_EQ(pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(from)),
+                  static_cast<ssize_t>(buffer.size()));
+    }
+    close(fd);
+    return out;
+}
+
+// Out of the page cache, the readers read past it by a descriptor of their own: the lease still
+// stops them.
 TEST_F(DigestOfFilePosixTest, CrcReadersStopWhenAWriterAsks) {
     // More blocks than the helper may finish ahead, so both are still reading when the writer
     // comes.
@@ -156,19 +179,23 @@ TEST_F(DigestOfFilePosixTest, CrcReadersStopWhenAWriterAsks) {
     const std::string path = folder.Write("guarded-crc.bin", bytes);
     if (!LeasesWork(path))
         GTEST_SKIP() << "no leases on this file system";
-    for (bool helper : {true, false}) {
-        FileCrc file(helper);
-        ASSERT_TRUE(file.Open(path));
-        std::size_t joined = file.Next().size;
-        HoldingProcess attempt(path, O_WRONLY | O_NONBLOCK);
-        EXPECT_FALSE(attempt.Holding());
-        for (FileCrc::Block block = file.Next(); block.size > 0; block = file.Next())
-            joined += block.size;
-        EXPECT_LT(joined, bytes.size()) << "helper " << helper;
-        EXPECT_FALSE(file.Intact());
-        HoldingProcess writer(path, O_WRONLY);
-        EXPECT_TRUE(writer.Holding());
-    }
+    for (bool cold : {false, true})
+        for (bool helper : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "cold " << cold << ", helper " << helper);
+            if (cold && !CacheOnly(path, {}))
+                continue; // a file system that keeps its files in memory
+            FileCrc file(helper);
+            ASSERT_TRUE(file.Open(path));
+            std::size_t joined = file.Next().size;
+            HoldingProcess attempt(path, O_WRONLY | O_NONBLOCK);
+            EXPECT_FALSE(attempt.Holding());
+            for (FileCrc::Block block = file.Next(); block.size > 0; block = file.Next())
+                joined += block.size;
+            EXPECT_LT(joined, bytes.size());
+            EXPECT_FALSE(file.Intact());
+            HoldingProcess writer(path, O_WRONLY);
+            EXPECT_TRUE(writer.Holding());
+        }
 }
 
 // With the ring full the reader sleeps until the caller frees a block; the CRC's helper sleeps
@@ -254,27 +281,6 @@ TEST_F(DigestOfFilePosixTest, FileReadWithoutALeaseShowsAWriterThatCameMeanwhile
                       writer ? UnopenedText(kind) : DigestOfBytes(kind, bytes))
                 << "writer " << writer << ", kind " << static_cast<int>(kind);
         }
-}
-
-// Takes the file's pages out of the page cache, then reads the given ranges back in (and nothing
-// beyond them); false where the file system keeps its files in memory anyway.
-bool CacheOnly(const std::string& path,
-               std::initializer_list<std::pair<std::size_t, std::size_t>> ranges) {
-    const int fd = open(path.c_str(), O_RDONLY);
-    fdatasync(fd);
-    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    unsigned char byte = 0;
-    iovec one{&byte, 1};
-    const bool out = preadv2(fd, &one, 1, 0, RWF_NOWAIT) < 0 && errno == EAGAIN;
-    posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
-    std::string buffer;
-    for (const auto& [from, to] : ranges) {
-        buffer.resize(to - from);
-        EXPECT_EQ(pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(from)),
-                  static_cast<ssize_t>(buffer.size()));
-    }
-    close(fd);
-    return out;
 }
 
 // A read that finds part of a block in the page cache delivers that part at once and the rest
