@@ -26,22 +26,7 @@ namespace {
 
 using namespace support;
 
-TestMount* mount = nullptr;
-
-class FuseReadTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { mount = new TestMount; }
-    static void TearDownTestSuite() {
-        delete mount;
-        mount = nullptr;
-    }
-    void SetUp() override {
-        if (!mount->Mounted()) {
-            std::fprintf(stderr, "\n*** FUSE TESTS NOT RUN: %s ***\n\n", mount->WhyNot().c_str());
-            GTEST_SKIP() << "FUSE tests not run: " << mount->WhyNot();
-        }
-    }
-};
+using FuseReadTest = MountedSuite;
 
 // A read that does not come back fails the suite instead of hanging it; the mount goes with the
 // server, which ends with this process.
@@ -58,13 +43,13 @@ std::string DigestWithinDeadline(DigestKind kind, const std::string& path) {
 TEST_F(FuseReadTest, FileServedWholeGivesItsDigest) {
     const std::string content = testfs::Content();
     for (DigestKind kind : AllDigestKinds)
-        EXPECT_EQ(DigestWithinDeadline(kind, *mount / "whole.bin"), DigestOfBytes(kind, content))
+        EXPECT_EQ(DigestWithinDeadline(kind, Mount() / "whole.bin"), DigestOfBytes(kind, content))
             << "kind " << static_cast<int>(kind);
 }
 
 TEST_F(FuseReadTest, ReadFailingInTheMiddleGivesTheFailureResult) {
     for (DigestKind kind : AllDigestKinds)
-        EXPECT_EQ(DigestWithinDeadline(kind, *mount / "fails.bin"), UnopenedText(kind))
+        EXPECT_EQ(DigestWithinDeadline(kind, Mount() / "fails.bin"), UnopenedText(kind))
             << "kind " << static_cast<int>(kind);
 }
 
@@ -72,14 +57,14 @@ TEST_F(FuseReadTest, ReadFailingInTheMiddleGivesTheFailureResult) {
 TEST_F(FuseReadTest, FileChangedUnderTheReaderGivesTheFailureResult) {
     for (const char* name : {"grows.bin", "rewritten.bin", "rechanged.bin"})
         for (DigestKind kind : AllDigestKinds)
-            EXPECT_EQ(DigestWithinDeadline(kind, *mount / name), UnopenedText(kind))
+            EXPECT_EQ(DigestWithinDeadline(kind, Mount() / name), UnopenedText(kind))
                 << name << ", kind " << static_cast<int>(kind);
 }
 
 // FUSE takes the kernel's own leases: a local program that holds the file open for writing (a
 // download paused half-way) is a writer, as on a local disk.
 TEST_F(FuseReadTest, FileHeldOpenForWritingByALocalProgramGivesTheFailureResult) {
-    const std::string path = *mount / "whole.bin";
+    const std::string path = Mount() / "whole.bin";
     {
         HoldingProcess writer(path, O_WRONLY);
         ASSERT_TRUE(writer.Holding());

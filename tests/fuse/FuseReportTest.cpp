@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 
@@ -18,39 +17,24 @@ namespace {
 
 using namespace support;
 
-TestMount* mount = nullptr;
-
-class FuseReportTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { mount = new TestMount; }
-    static void TearDownTestSuite() {
-        delete mount;
-        mount = nullptr;
-    }
-    void SetUp() override {
-        if (!mount->Mounted()) {
-            std::fprintf(stderr, "\n*** FUSE TESTS NOT RUN: %s ***\n\n", mount->WhyNot().c_str());
-            GTEST_SKIP() << "FUSE tests not run: " << mount->WhyNot();
-        }
-    }
-};
+using FuseReportTest = MountedSuite;
 
 const std::string Earlier = "an earlier report..."; // 20 bytes
 
 TEST_F(FuseReportTest, FailingSaveLeavesTheEarlierReportAndNothingBeside) {
     for (const char* folder : {testfs::FullFolder, testfs::PulledFolder}) {
-        const std::string path = *mount / folder + "/failing.txt";
+        const std::string path = Mount() / folder + "/failing.txt";
         WriteBytes(path, Earlier);
         ASSERT_EQ(ReadBytes(path), Earlier) << folder;
         EXPECT_FALSE(WriteReportFile(path, std::string(4 * testfs::FullCapacity, 'r'))) << folder;
         EXPECT_EQ(ReadBytes(path), Earlier) << folder;
-        EXPECT_EQ(Listing(*mount / folder), std::set<std::string>{"failing.txt"}) << folder;
+        EXPECT_EQ(Listing(Mount() / folder), std::set<std::string>{"failing.txt"}) << folder;
     }
 }
 
 // The same disk takes a report that fits: what failed above was the disk, not the way of saving.
 TEST_F(FuseReportTest, ReportThatFitsReplacesTheEarlierOne) {
-    const std::string path = *mount / testfs::FullFolder + "/fits.txt";
+    const std::string path = Mount() / testfs::FullFolder + "/fits.txt";
     WriteBytes(path, Earlier);
     EXPECT_TRUE(WriteReportFile(path, "the new report"));
     EXPECT_EQ(ReadBytes(path), "the new report");

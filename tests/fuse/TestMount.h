@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/mount.h>
@@ -11,6 +12,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 class TestMount {
   public:
@@ -68,4 +71,25 @@ class TestMount {
     std::string mountPoint_;
     std::string why_;
     pid_t server_ = -1;
+};
+
+// A suite's fixture: the file system mounted once for the whole suite; each test is skipped, and
+// says so loudly, where it could not be mounted.
+class MountedSuite : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { mount_ = new TestMount; }
+    static void TearDownTestSuite() {
+        delete mount_;
+        mount_ = nullptr;
+    }
+    void SetUp() override {
+        if (!mount_->Mounted()) {
+            std::fprintf(stderr, "\n*** FUSE TESTS NOT RUN: %s ***\n\n", mount_->WhyNot().c_str());
+            GTEST_SKIP() << "FUSE tests not run: " << mount_->WhyNot();
+        }
+    }
+    static const TestMount& Mount() { return *mount_; }
+
+  private:
+    static inline TestMount* mount_ = nullptr;
 };
