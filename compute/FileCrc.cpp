@@ -21,8 +21,8 @@ void LowerTo(std::atomic<std::uint64_t>& value, std::uint64_t bound) {
 bool FileCrc::Open(const std::string& path) {
     if (!file_.Open(path))
         return false;
-    buffers_.reset(static_cast<unsigned char*>(operator new[](ReadOnlyFile::Readers* BlockSize,
-                                                              BufferAlign, std::nothrow)));
+    constexpr std::size_t bytes = ReadOnlyFile::Readers * BlockSize;
+    buffers_.reset(static_cast<unsigned char*>(operator new[](bytes, BufferAlign, std::nothrow)));
     if (!buffers_)
         return false;
     if (wantsHelper_)

@@ -56,13 +56,13 @@ class FileCrc {
 
     const bool wantsHelper_;
     ReadOnlyFile file_;
-    // Page-aligned, so that the system may read a block straight into it, past its page cache.
+    // Reader 0's (the caller), then reader 1's. Page-aligned, so that the system may read a block
+    // straight into it, past its page cache.
     static constexpr std::align_val_t BufferAlign{4096};
     struct FreeBuffers {
         void operator()(unsigned char* buffers) const { operator delete[](buffers, BufferAlign); }
     };
-    std::unique_ptr<unsigned char[], FreeBuffers>
-        buffers_; // reader 0's (the caller), then reader 1's
+    std::unique_ptr<unsigned char[], FreeBuffers> buffers_;
 
     // Block n's result lives in slot n % SlotCount until the caller joins it. A side that can
     // neither join nor take a block sleeps; the other wakes it only when it says so.
